@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build make g++ pkg-config
+    cmake ninja-build make g++ pkg-config clang-format
     libboost-dev libboost-date-time-dev libboost-thread-dev libboost-system-dev
     libpugixml-dev
     libcairo2-dev fonts-dejavu-core

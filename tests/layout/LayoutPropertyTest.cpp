@@ -203,16 +203,16 @@ public:
             if (p.width < 0 || p.height < 0 || !bounds.Contains(p)) {
                 return "a piece lies outside the window";
             }
-            area += (long long)p.width * p.height;
+            area += static_cast<long long>(p.width) * p.height;
             for (std::size_t j = i + 1; j < pieces.size(); ++j) {
                 if (p.Intersects(pieces[j])) {
                     return "two pieces overlap";
                 }
             }
         }
-        if (area != (long long)bounds.width * bounds.height) {
+        if (area != static_cast<long long>(bounds.width) * bounds.height) {
             return "the pieces leave a gap (area " + std::to_string(area) + " of " +
-                   std::to_string((long long)bounds.width * bounds.height) + ")";
+                   std::to_string(static_cast<long long>(bounds.width) * bounds.height) + ")";
         }
         return {};
     }

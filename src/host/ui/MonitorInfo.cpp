@@ -48,7 +48,7 @@ bool MonitorInfo::GetMonitorRectFromRect(RectT const& rect, RectT& out) const {
     long long best = 0;
     for (RectT const& m : monitors_) {
         RectT common = m.Intersection(rect);
-        long long area = (long long)common.width * common.height;
+        long long area = static_cast<long long>(common.width) * common.height;
         if (area > best) {
             best = area;
             out = m;
