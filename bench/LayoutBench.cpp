@@ -4,8 +4,8 @@
 #include "MedianCollector.h"
 #include "layout/Frame.h"
 #include "layout/LayoutManager.h"
-#include "layout/ProxyMgrHostInterface.h"
 #include "layout/Splitter.h"
+#include "layout/internal/ProxyMgrHostInterface.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -11,6 +11,7 @@
 #include "layout/DropZone.h"
 #include "layout/Frame.h"
 #include "layout/FrameDataProxy.h"
+#include "layout/LayoutWalk.h"
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
 #include "workspace/DropZoneOverlay.h"
@@ -106,33 +107,42 @@ PointT InZone(DropZoneOverlayWindow const& overlay, DropZone::DropType type) {
     return point;
 }
 
-// The layout trees as a Graphviz graph: splitters with their orientation, frames with their tabs.
-void Dot(LayoutManagerElement* element, std::ostream& out, int& next, int parent) {
-    int id = next++;
-    if (Splitter* s = AsSplitter(element)) {
-        out << "  n" << id << " [shape=diamond,label=\"" << (s->IsVertical() ? "|" : "--") << "\"];\n";
-        for (LayoutManagerElement* child : {s->GetLeftOrTop(), s->GetRightOrBottom()}) {
-            if (child) {
-                Dot(child, out, next, id);
-            }
-        }
-    } else if (AsPlaceholder(element)) {
-        out << "  n" << id << " [shape=box,style=dashed,label=\"closed frame\"];\n";
-    } else if (Frame* f = AsFrame(element)) {
+// One window's split tree as Graphviz nodes and edges: splitters with their orientation, frames
+// with their tabs, placeholders dashed. Node numbers continue across windows.
+class DotWriter : public LayoutVisitor {
+public:
+    DotWriter(std::ostream& out, int& next)
+        : out_(out)
+        , next_(next) {}
+    void EnterSplitter(Splitter& s) override {
+        int id = Node(std::string("shape=diamond,label=\"") + (s.IsVertical() ? "|" : "--") + "\"");
+        parents_.push_back(id);
+    }
+    void LeaveSplitter(Splitter&) override { parents_.pop_back(); }
+    void VisitPlaceholder(FrameDataProxy&) override { Node("shape=box,style=dashed,label=\"closed frame\""); }
+    void VisitFrame(Frame& f) override {
         std::string label;
-        if (auto* frame = static_cast<WorkspaceFrameBase*>(f->GetHostData())) {
-            if (auto* tabbed = dynamic_cast<WorkspaceFrame*>(frame)) {
-                for (long i = 0; i < tabbed->GetTabCount(); ++i) {
-                    label += (i ? "\\n" : "") + tabbed->GetTabPanel(i)->GetTabType();
-                }
+        if (auto* tabbed = dynamic_cast<WorkspaceFrame*>(f.GetHostInterface())) {
+            for (long i = 0; i < tabbed->GetTabCount(); ++i) {
+                label += (i ? "\\n" : "") + tabbed->GetTabPanel(i)->GetTabType();
             }
         }
-        out << "  n" << id << " [shape=box,label=\"" << label << "\"];\n";
+        Node("shape=box,label=\"" + label + "\"");
     }
-    if (parent >= 0) {
-        out << "  n" << parent << " -> n" << id << ";\n";
+
+private:
+    int Node(std::string const& attributes) {
+        int id = next_++;
+        out_ << "  n" << id << " [" << attributes << "];\n";
+        if (!parents_.empty()) {
+            out_ << "  n" << parents_.back() << " -> n" << id << ";\n";
+        }
+        return id;
     }
-}
+    std::ostream& out_;
+    int& next_;
+    std::vector<int> parents_;
+};
 
 } // namespace
 
@@ -312,9 +322,10 @@ void Tour::WriteFinalDocuments() {
     dot << "digraph layout {\n";
     int next = 0;
     for (TopLevelWindow* window : workspace.GetWindows()) {
-        if (Splitter* root = window->GetLayoutManager()->GetRootSplitter()) {
-            Dot(root, dot, next, -1);
-        }
+        // The window's layout in one line heads its part of the graph, for reading without a viewer.
+        dot << "  // " << utils::LayoutString(*window) << "\n";
+        DotWriter writer(dot, next);
+        WalkLayout(window->GetLayoutManager()->GetRootSplitter(), writer);
     }
     dot << "}\n";
 }

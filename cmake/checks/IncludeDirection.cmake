@@ -1,8 +1,10 @@
-# Fails when a source file includes a header from a folder above its own layer. Run by CTest:
-#   cmake -DROOT=<source tree> -P IncludeDirection.cmake
-# Each folder lists the folders it may include from (its own included); an include of a project
-# header from any other folder is reported with the file and line. Standard and third-party
-# headers (<...>) and headers beside the includer ("X.h") are not project folders and pass.
+# Fails when a source file includes a header from a folder above its own layer, or an internal
+# header it may not see. Run by CTest: cmake -DROOT=<source tree> -P IncludeDirection.cmake
+#
+# Each folder lists the folders it may include from (its own included). A folder's internal/
+# headers are for that folder's own sources (workspace and frames, one model, share theirs); a
+# public header never includes an internal one, so the public headers stand on their own. Standard
+# and third-party headers (<...>) and headers beside the includer ("X.h") pass.
 cmake_minimum_required(VERSION 3.25)
 
 set(core host/core)
@@ -25,28 +27,56 @@ set(allowed_sharedui ${model} persistence manager sharedui)
 set(folders host/core host/ui host/ui/canvasor host/ui/controls host/ui_sdl layout platform workspace
     frames persistence manager sharedui)
 
+# The folder whose internals `folder` may see: its own, or its partner's in the model.
+function(internal_peers folder out)
+    if(folder STREQUAL "workspace" OR folder STREQUAL "frames")
+        set(${out} workspace frames PARENT_SCOPE)
+    else()
+        set(${out} ${folder} PARENT_SCOPE)
+    endif()
+endfunction()
+
 set(faults 0)
 foreach(folder IN LISTS folders)
-    file(GLOB files ${ROOT}/src/${folder}/*.h ${ROOT}/src/${folder}/*.cpp)
+    internal_peers(${folder} peers)
+    file(GLOB files ${ROOT}/src/${folder}/*.h ${ROOT}/src/${folder}/*.cpp
+        ${ROOT}/src/${folder}/internal/*.h ${ROOT}/src/${folder}/internal/*.cpp)
     foreach(file IN LISTS files)
+        file(RELATIVE_PATH shown ${ROOT} ${file})
+        set(publicHeader FALSE)
+        if(file MATCHES "\\.h$" AND NOT file MATCHES "/internal/[^/]+$")
+            set(publicHeader TRUE)
+        endif()
         file(STRINGS ${file} lines REGEX "^#include \"")
         foreach(line IN LISTS lines)
             if(NOT line MATCHES "^#include \"(.+)/[^/]+\"")
                 continue() # a header beside the includer
             endif()
             set(target ${CMAKE_MATCH_1})
+            set(internal FALSE)
+            if(target MATCHES "^(.+)/internal$")
+                set(target ${CMAKE_MATCH_1})
+                set(internal TRUE)
+            endif()
             if(NOT target IN_LIST folders)
                 continue()
             endif()
+            set(fault "")
             if(NOT target IN_LIST allowed_${folder})
-                file(RELATIVE_PATH shown ${ROOT} ${file})
-                message(SEND_ERROR "${shown}: ${line}: src/${folder} may not include from src/${target}")
+                set(fault "src/${folder} may not include from src/${target}")
+            elseif(internal AND publicHeader)
+                set(fault "a public header may not include an internal one")
+            elseif(internal AND NOT target IN_LIST peers)
+                set(fault "the internals of src/${target} are its own")
+            endif()
+            if(fault)
+                message(SEND_ERROR "${shown}: ${line}: ${fault}")
                 math(EXPR faults "${faults} + 1")
             endif()
         endforeach()
     endforeach()
 endforeach()
 if(faults GREATER 0)
-    message(FATAL_ERROR "${faults} include(s) point up the layers; src/README.md lists what each folder may include")
+    message(FATAL_ERROR "${faults} include(s) break the layers; src/README.md lists what each folder may include")
 endif()
 message(STATUS "every include points down the layers")

@@ -5,6 +5,7 @@
 #include "layout/Frame.h"
 #include "layout/FrameDataProxy.h"
 #include "layout/LayoutManagerHostInterface.h"
+#include "layout/LayoutWalk.h"
 #include "layout/Splitter.h"
 
 #include <algorithm>
@@ -20,14 +21,18 @@ namespace {
 
 // Calls visit for e and every node below it, a node before its first subtree before its second.
 void PreOrder(LayoutManagerElement* e, std::function<void(LayoutManagerElement*)> const& visit) {
-    if (!e) {
-        return;
-    }
-    visit(e);
-    if (Splitter* s = AsSplitter(e)) {
-        PreOrder(s->GetLeftOrTop(), visit);
-        PreOrder(s->GetRightOrBottom(), visit);
-    }
+    class Visitor : public LayoutVisitor {
+    public:
+        explicit Visitor(std::function<void(LayoutManagerElement*)> const& v)
+            : visit_(v) {}
+        void EnterSplitter(Splitter& s) override { visit_(&s); }
+        void VisitFrame(Frame& f) override { visit_(&f); }
+        void VisitPlaceholder(FrameDataProxy& p) override { visit_(&p); }
+
+    private:
+        std::function<void(LayoutManagerElement*)> const& visit_;
+    } visitor(visit);
+    WalkLayout(e, visitor);
 }
 
 // The child that is not `child`, or null when child is neither.

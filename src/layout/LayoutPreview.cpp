@@ -1,10 +1,10 @@
 // What-if layouts: the tree is copied with stand-in frames and window, the edit is made on the copy,
 // and the rectangle a frame would get is read back. Every copy is freed before returning.
 #include "layout/Frame.h"
-#include "layout/FrameHostProxy.h"
 #include "layout/LayoutManager.h"
-#include "layout/PreviewSplitter.h"
-#include "layout/ProxyMgrHostInterface.h"
+#include "layout/internal/FrameHostProxy.h"
+#include "layout/internal/PreviewSplitter.h"
+#include "layout/internal/ProxyMgrHostInterface.h"
 
 #include <memory>
 #include <set>

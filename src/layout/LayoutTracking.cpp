@@ -3,7 +3,7 @@
 #include "layout/LayoutManager.h"
 #include "layout/SnapPoint.h"
 #include "layout/Splitter.h"
-#include "layout/SplitterTrackerMark2.h"
+#include "layout/internal/SplitterTrackerMark2.h"
 
 #include <algorithm>
 

@@ -1,6 +1,8 @@
 // Building a workspace from builders.
 #include "persistence/WorkspaceBuilder.h"
 
+#include "persistence/internal/DocumentAssembly.h"
+
 #include "frames/WorkspaceFrame.h"
 #include "host/ui/MonitorInfo.h"
 #include "layout/Splitter.h"

@@ -12,6 +12,7 @@
 #include "host/ui/NodeManager.h"
 #include "layout/FrameDataProxy.h"
 #include "layout/Splitter.h"
+#include "persistence/internal/DocumentAssembly.h"
 #include "workspace/TabCreator.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"

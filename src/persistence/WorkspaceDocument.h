@@ -52,33 +52,6 @@ void SaveTopLevelWindow(TopLevelWindow& window, orvcore::proplist::PropList& lis
 void RestoreTopLevelWindow(TopLevelWindow& window, orvcore::proplist::PropList const& list,
                            ReusableTabPool& pool, bool restoreBounds, bool restoreMaximizedFrame,
                            bool forceRelayout);
-// A panel of the type: the first of the pool (taken out of its old place), else a new one from the
-// type's creator; null when there is none.
-boost::intrusive_ptr<TabPanel> TakeOrCreateTabPanel(Workspace& workspace, std::string const& type,
-                                                    ReusableTabPool& pool, WorkspaceFrameBase* frame);
-// Every panel of the workspace now: in frames, static bars and hidden tabs, in window order.
-ReusableTabPool CollectReusableTabs(Workspace& workspace);
-
-// --- Shared by the document reader and the builders ---
-// Takes a panel out of whatever holds it (a frame's tabs or a tabless frame).
-void Unplace(TabPanel& panel);
-void RemoveStaticElements(TopLevelWindow& window);
-// The next window to fill: the first of the existing ones (taken out of the list, its static
-// elements removed), else a new one (the main window when the workspace has none yet).
-boost::intrusive_ptr<TopLevelWindow>
-NextWindowToFill(Workspace& workspace, std::list<boost::intrusive_ptr<TopLevelWindow>>& existing);
-void PutOnSide(Splitter* parent, LayoutManagerElement* child, bool leftOrTop);
-// Closed tabs (type, state) of a frame: a type that hides when closed comes back as a kept panel
-// (from the pool or its creator) in the keeper frame; the others are returned, to be remembered.
-TabDataList KeepClosedTabs(Workspace& workspace, TabDataList const& pairs, ReusableTabPool& pool,
-                           std::function<WorkspaceFrame&()> const& keeper);
-// A placeholder on the parent's side, which is hidden, standing for a frame of closed tabs.
-void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList const& pairs,
-                    ReusableTabPool& pool, Splitter* parent, bool leftOrTop);
-// Installs a built tree and removes the window's frames that are not part of it.
-void InstallTree(TopLevelWindow& window, Splitter* root,
-                 std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
-
 // "0" and "1" from the root splitter down to the frame (left or top, right or bottom).
 std::string GetMaximizedFramePath(Frame const* frame);
 Frame* FindFrameByPath(std::string const& path, Splitter* root);

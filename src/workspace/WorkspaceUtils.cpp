@@ -4,6 +4,8 @@
 #include "frames/WorkspaceFrame.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/NodeManager.h"
+#include "layout/Frame.h"
+#include "layout/LayoutWalk.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
@@ -513,6 +515,23 @@ bool ChangeFocusTabPanel(Workspace& workspace, bool forward) {
     }
     workspace.SetFocusedTabPanel(target);
     return true;
+}
+
+std::string FrameLayoutName(WorkspaceFrameBase const& frame) {
+    std::string name;
+    for (long i = 0; i < frame.GetTabCount(); ++i) {
+        if (TabPanel* panel = frame.GetTabPanel(i)) {
+            name += (name.empty() ? "" : "+") + panel->GetTabType();
+        }
+    }
+    return name.empty() ? "-" : name;
+}
+
+std::string LayoutString(TopLevelWindow const& window) {
+    return orvworkspace::workspace::LayoutString(*window.GetLayoutManager(), [](Frame const& f) {
+        auto const* frame = dynamic_cast<WorkspaceFrameBase const*>(f.GetHostInterface());
+        return frame ? FrameLayoutName(*frame) : std::string("?");
+    });
 }
 
 } // namespace orvworkspace::workspace::WorkspaceUtils

@@ -24,6 +24,7 @@ class TabPanel;
 class TopLevelWindow;
 class Workspace;
 class WorkspaceFrame;
+class WorkspaceFrameBase;
 
 namespace WorkspaceUtils {
 
@@ -96,6 +97,13 @@ bool ToggleFrameMaximizationState(Workspace& workspace);
 // Moves the focus to the next (or previous) panel of the walk, wrapping around; with no focused
 // panel, to the first (or last). False when the workspace has no panel.
 bool ChangeFocusTabPanel(Workspace& workspace, bool forward);
+
+// The window's split tree in one line, each frame named by its tab types in tab order joined with
+// "+" ("V(editor+mixer,H(browser,_))"); a frame without tabs is "-", a placeholder of closed frames
+// "_". Tests, the demo's tour and tools compare and print layouts with it.
+std::string LayoutString(TopLevelWindow const& window);
+// The name LayoutString gives a frame: its tab types joined with "+", or "-".
+std::string FrameLayoutName(WorkspaceFrameBase const& frame);
 
 } // namespace WorkspaceUtils
 

@@ -22,6 +22,7 @@ using orvcore::proplist::PropList;
 using orvtest::TempDir;
 using orvworkspace::workspace::LayoutManager;
 using orvworkspace::workspace::TabPanel;
+namespace WorkspaceUtils = orvworkspace::workspace::WorkspaceUtils;
 
 namespace {
 
@@ -120,9 +121,16 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     std::ifstream dot(out.Path() / "tour" / "layout.dot");
     std::string graph((std::istreambuf_iterator<char>(dot)), std::istreambuf_iterator<char>());
     EXPECT_EQ(graph.rfind("digraph layout {", 0), 0u);
+    // Each panel is a node of the graph, not only a word of the heading layout line.
     for (char const* type : {"source", "program", "controls", "project", "timeline", "info", "meters"}) {
-        EXPECT_NE(graph.find(type), std::string::npos) << type;
+        std::size_t at = graph.find(std::string("label=\"") + type);
+        if (at == std::string::npos) {
+            at = graph.find(std::string("\\n") + type);
+        }
+        EXPECT_NE(at, std::string::npos) << type << " is no node of\n" << graph;
     }
+    std::string heading = "// " + WorkspaceUtils::LayoutString(*app->GetWorkspace().GetMainTopLevelWindow());
+    EXPECT_NE(graph.find(heading), std::string::npos) << graph;
 }
 
 TEST_F(DemoTour, ABadLineIsReportedWithItsNumberAndChangesNothing) {

@@ -5,6 +5,7 @@
 #include "layout/FrameDataProxy.h"
 #include "layout/LayoutManager.h"
 #include "layout/LayoutManagerHostInterface.h"
+#include "layout/LayoutWalk.h"
 #include "layout/Splitter.h"
 
 #include <deque>
@@ -100,20 +101,10 @@ public:
     static RectT RectOf(Frame* f) { return Host(f).Rect(); }
 
     // The tree in a compact form: "V(a,H(b,c))", placeholders as "_", missing children as "0".
-    std::string Shape() const { return ShapeOf(layout->GetRootSplitter()->GetLeftOrTop()); }
-    static std::string ShapeOf(LayoutManagerElement* e) {
-        if (!e) {
-            return "0";
-        }
-        if (Frame* f = AsFrame(e)) {
-            return Host(f).name;
-        }
-        if (AsPlaceholder(e)) {
-            return "_";
-        }
-        Splitter* s = AsSplitter(e);
-        return std::string(s->IsVertical() ? "V(" : "H(") + ShapeOf(s->GetLeftOrTop()) + "," +
-               ShapeOf(s->GetRightOrBottom()) + ")";
+    std::string Shape() const { return LayoutString(*layout, NameOf); }
+    static std::string ShapeOf(LayoutManagerElement* e) { return LayoutString(e, NameOf); }
+    static std::string NameOf(Frame const& f) {
+        return static_cast<FakeFrameHost*>(f.GetHostInterface())->name;
     }
     std::string Dump() const {
         std::ostringstream out;

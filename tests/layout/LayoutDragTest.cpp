@@ -2,7 +2,7 @@
 #include "layout/DropZone.h"
 #include "layout/LayoutDoubles.h"
 #include "layout/SnapPoint.h"
-#include "layout/SplitterTrackerMark2.h"
+#include "layout/internal/SplitterTrackerMark2.h"
 
 #include <gtest/gtest.h>
 

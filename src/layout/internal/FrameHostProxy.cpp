@@ -1,5 +1,5 @@
 // The stand-in widget of a previewed frame.
-#include "layout/FrameHostProxy.h"
+#include "layout/internal/FrameHostProxy.h"
 
 namespace orvworkspace::workspace {
 

@@ -1,6 +1,6 @@
 // Dragging bars: ranges and snap candidates fixed at the start, then every move clamps, snaps and
 // relays out the two sides of each bar.
-#include "layout/SplitterTrackerMark2.h"
+#include "layout/internal/SplitterTrackerMark2.h"
 
 #include "layout/Frame.h"
 #include "layout/LayoutManagerHostInterface.h"

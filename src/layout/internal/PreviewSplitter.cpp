@@ -1,8 +1,8 @@
 // Deep copies of splitter trees for previews.
-#include "layout/PreviewSplitter.h"
+#include "layout/internal/PreviewSplitter.h"
 
 #include "layout/Frame.h"
-#include "layout/FrameHostProxy.h"
+#include "layout/internal/FrameHostProxy.h"
 
 namespace orvworkspace::workspace {
 
