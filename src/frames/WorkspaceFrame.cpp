@@ -24,6 +24,7 @@
 namespace orvworkspace::workspace {
 
 using namespace orvui::ui;
+using orvcore::config::Localized;
 using orvui::controls::UI_TabWell;
 
 namespace {
@@ -693,35 +694,34 @@ void WorkspaceFrame::PopulateTabMenu(long index, orvui::utility::OS_Menu& menu) 
     if (!panel || !window) {
         return;
     }
-    auto const& text = [](char const* s) { return orvcore::config::Localizer::Get().Localize(s); };
     bool inMain = window->IsMain();
     bool severalFrames = window->GetFrameCount() > 1;
     menu.AppendItem(
-        text("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/UndockPanel=Undock Panel"),
+        Localized("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/UndockPanel=Undock Panel"),
         CommandNumber(UndockPanel), inMain || GetTabCount() > 1 || severalFrames);
     menu.AppendItem(
-        text("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/UndockFrame=Undock Frame"),
+        Localized("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/UndockFrame=Undock Frame"),
         CommandNumber(UndockFrame), inMain || severalFrames);
     menu.AppendItem(
-        text("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/ClosePanel=Close Panel"),
+        Localized("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/ClosePanel=Close Panel"),
         CommandNumber(ClosePanel), panel->AllowClose());
     if (panel->IsCloseOtherSimilarPanelsEnabled()) {
         std::u16string label = panel->GetCustomCloseOtherSimilarPanelsDisplayString();
         if (label.empty()) {
-            label = text("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/"
-                         "CloseOtherSimilarPanels=Close Other Similar Panels");
+            label = Localized("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/"
+                              "CloseOtherSimilarPanels=Close Other Similar Panels");
         }
         menu.AppendItem(label, CommandNumber(CloseOtherSimilarPanels), AllowCloseOtherSimilar(index));
     }
     menu.AppendItem(
-        text("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/CloseFrame=Close Frame"),
+        Localized("$$$/orvworkspace/workspace/WorkspaceFrame/FrameFlyoutMenuItem/CloseFrame=Close Frame"),
         CommandNumber(CloseFrame), AllowFrameClose());
     if (index == GetFrontTabIndex()) {
         bool maximised = window->GetLayoutManager()->IsTheMaximizedFrame(GetLMFrame());
-        menu.AppendItem(maximised
-                            ? text("$$$/orvworkspace/workspace/Frame/RestoreFrameSize=Restore Frame Size")
-                            : text("$$$/orvworkspace/workspace/Frame/MaximizeFrame=Maximize Frame"),
-                        CommandNumber(MaximizeFrame), WorkspaceUtils::CanHaveMaximizedFrame(window));
+        menu.AppendItem(
+            maximised ? Localized("$$$/orvworkspace/workspace/Frame/RestoreFrameSize=Restore Frame Size")
+                      : Localized("$$$/orvworkspace/workspace/Frame/MaximizeFrame=Maximize Frame"),
+            CommandNumber(MaximizeFrame), WorkspaceUtils::CanHaveMaximizedFrame(window));
         panel->PopulateFlyoutMenu(menu);
     }
 }

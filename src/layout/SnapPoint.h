@@ -2,6 +2,7 @@
 // a preferred distance, or another bar's own position. A bar within 20 pixels of it jumps to it.
 #pragma once
 
+#include "host/core/ScIncDec.h"
 #include "layout/LayoutTypes.h"
 
 namespace orvworkspace::workspace {
@@ -26,19 +27,7 @@ struct SnapPoint {
     bool Snap(PointT& target) const;
 };
 
-// Adds one to a counter for its lifetime.
-class ScIncDec {
-public:
-    explicit ScIncDec(int& counter)
-        : counter_(counter) {
-        ++counter_;
-    }
-    ~ScIncDec() { --counter_; }
-    ScIncDec(ScIncDec const&) = delete;
-    ScIncDec& operator=(ScIncDec const&) = delete;
-
-private:
-    int& counter_;
-};
+// The layout's scoped counter guard (the trackers count their nesting with it).
+using orvcore::utility::ScIncDec;
 
 } // namespace orvworkspace::workspace

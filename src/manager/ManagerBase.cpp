@@ -9,6 +9,7 @@
 #include "host/core/FileUtils.h"
 #include "host/core/Localizer.h"
 #include "host/core/PropList.h"
+#include "host/core/ScIncDec.h"
 #include "host/core/TextConversion.h"
 #include "persistence/WorkspaceBuilder.h"
 #include "persistence/WorkspaceDocument.h"
@@ -20,28 +21,16 @@
 
 namespace orvworkspace::workspace {
 
+using orvcore::config::Localized;
 using orvcore::config::ThrowError;
 using orvcore::proplist::PropList;
+using orvcore::utility::ScIncDec;
 using orvcore::utility::UTF16to8;
 using orvcore::utility::UTF8to16;
 
 namespace {
 
 constexpr char const* ConfigVersion = "1.1";
-
-// Restores the counter on every way out, an exception included.
-struct Counting {
-    explicit Counting(std::int32_t& c)
-        : count(c) {
-        ++count;
-    }
-    ~Counting() { --count; }
-    std::int32_t& count;
-};
-
-std::u16string Localized(std::string const& key) {
-    return orvcore::config::Localizer::Get().Localize(key);
-}
 
 // The list under the key as stored when it has the kind asked for, else a converted copy in copy.
 template <typename T>
@@ -426,7 +415,7 @@ WorkspaceEntryImplData* ManagerBase::CopySystemWorkspace(std::u16string const& n
 }
 
 bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
-    Counting loading(loading_);
+    ScIncDec loading(loading_);
     CheckInitialized();
     if (name == current_) {
         return true;

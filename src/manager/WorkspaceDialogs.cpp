@@ -13,14 +13,11 @@
 
 namespace orvworkspace::workspaceutils {
 
+using orvcore::config::Localized;
 using orvcore::utility::TruncateUIStringInMiddle;
 using orvui::ui::OS_Window;
 
 namespace {
-
-std::u16string Text(char const* key) {
-    return orvcore::config::Localizer::Get().Localize(key);
-}
 
 // Names are shown at most this long, shortened in the middle where they are longest alike.
 std::u16string Shown(std::u16string const& name) {
@@ -35,21 +32,22 @@ OS_Window* WindowOf(DialogParent const& parent) {
 
 bool RequestCreateNewWorkspace(canvasor::SupplierInterface* drawSupplier, DialogParent const& parent,
                                orvworkspace::workspace::ManagerBase& manager) {
-    std::u16string name = Text("$$$/orvworkspace/workspaceutils/NewWSDefName=Untitled Workspace");
+    std::u16string name = Localized("$$$/orvworkspace/workspaceutils/NewWSDefName=Untitled Workspace");
     if (!orvui::ui::SimpleInputBox(
-            drawSupplier, Text("$$$/orvworkspace/workspaceutils/NewWSTitle=New Workspace"),
-            Text("$$$/orvworkspace/workspaceutils/NewWSLabel=Name:"), name, true, WindowOf(parent), false, 0,
-            0, orvui::ui::ButtonOK, orvui::ui::ButtonCancel)) {
+            drawSupplier, Localized("$$$/orvworkspace/workspaceutils/NewWSTitle=New Workspace"),
+            Localized("$$$/orvworkspace/workspaceutils/NewWSLabel=Name:"), name, true, WindowOf(parent),
+            false, 0, 0, orvui::ui::ButtonOK, orvui::ui::ButtonCancel)) {
         return false;
     }
     if (manager.HasNamedWorkspace(name)) {
         std::u16string question = orvcore::utility::ReplaceInString(
-            Text("$$$/orvworkspace/workspaceutils/ReplaceWSPrompt=A workspace called \"@0\" already exists.  "
-                 "Would you like to replace \"@1\"?"),
+            Localized(
+                "$$$/orvworkspace/workspaceutils/ReplaceWSPrompt=A workspace called \"@0\" already exists.  "
+                "Would you like to replace \"@1\"?"),
             name, name);
         if (!orvui::ui::SimpleConfirmationBox(
-                drawSupplier, Text("$$$/orvworkspace/workspaceutils/ReplaceWSTitle=New Workspace"), question,
-                WindowOf(parent))) {
+                drawSupplier, Localized("$$$/orvworkspace/workspaceutils/ReplaceWSTitle=New Workspace"),
+                question, WindowOf(parent))) {
             return false;
         }
         manager.DeleteUserWorkspace(name);
@@ -67,8 +65,9 @@ bool ChooseDeleteWorkspace(canvasor::SupplierInterface* drawSupplier, DialogPare
     }
     if (names.empty()) {
         orvui::ui::messagebox::ShowNote(
-            drawSupplier, Text("$$$/orvworkspace/workspaceutils/NewWSError=Error"),
-            Text("$$$/orvworkspace/workspaceutils/NewWSNoWS=No User workspaces Defined"), WindowOf(parent));
+            drawSupplier, Localized("$$$/orvworkspace/workspaceutils/NewWSError=Error"),
+            Localized("$$$/orvworkspace/workspaceutils/NewWSNoWS=No User workspaces Defined"),
+            WindowOf(parent));
         return false;
     }
     std::u16string name;
@@ -82,8 +81,8 @@ bool ChooseDeleteWorkspace(canvasor::SupplierInterface* drawSupplier, DialogPare
 bool GetWorkspaceNameForDelete(canvasor::SupplierInterface* drawSupplier, DialogParent const& parent,
                                std::vector<std::u16string> const& names, std::u16string& name) {
     boost::intrusive_ptr<orvui::ui::UI_MessageBox> box(new orvui::ui::UI_MessageBox(
-        drawSupplier, Text("$$$/orvworkspace/workspaceutils/DeleteWSTitle=Delete Workspace"),
-        Text("$$$/orvworkspace/workspaceutils/DeleteWSLabel=Name:"),
+        drawSupplier, Localized("$$$/orvworkspace/workspaceutils/DeleteWSTitle=Delete Workspace"),
+        Localized("$$$/orvworkspace/workspaceutils/DeleteWSLabel=Name:"),
         orvui::ui::ButtonOK | orvui::ui::ButtonCancel, orvui::ui::ButtonCancel, 0, WindowOf(parent)));
     boost::intrusive_ptr<orvui::controls::UI_Popup> popup(new orvui::controls::UI_Popup);
     popup->UI_SetNodeID("Workspaces Popup");
@@ -114,15 +113,15 @@ bool ConfirmRevertCurrWorkspace(canvasor::SupplierInterface* drawSupplier, Dialo
         return false;
     }
     std::u16string current = manager.GetCurrentWorkspace();
-    std::u16string question =
-        orvcore::utility::ReplaceInString(Text("$$$/orvworkspace/workspaceutils/RestoreWSText=Are you sure "
-                                               "you want to reset '@0' to its original "
-                                               "layout?"),
-                                          Shown(current));
+    std::u16string question = orvcore::utility::ReplaceInString(
+        Localized("$$$/orvworkspace/workspaceutils/RestoreWSText=Are you sure "
+                  "you want to reset '@0' to its original "
+                  "layout?"),
+        Shown(current));
     if (!orvui::ui::SimpleConfirmationBox(
-            drawSupplier, Text("$$$/orvworkspace/workspaceutils/RestoreWSTitle=Reset Workspace"), question,
-            WindowOf(parent), Text("$$$/orvworkspace/workspaceutils/ResetWSConfirmBtn=&Yes"),
-            Text("$$$/orvworkspace/workspaceutils/ResetWSCancelBtn=&No"))) {
+            drawSupplier, Localized("$$$/orvworkspace/workspaceutils/RestoreWSTitle=Reset Workspace"),
+            question, WindowOf(parent), Localized("$$$/orvworkspace/workspaceutils/ResetWSConfirmBtn=&Yes"),
+            Localized("$$$/orvworkspace/workspaceutils/ResetWSCancelBtn=&No"))) {
         return false;
     }
     manager.RevertWorkspace(current);

@@ -12,6 +12,7 @@
 
 namespace orvworkspace::sharedui {
 
+using orvcore::config::Localized;
 using orvui::controls::PopupItem;
 using orvui::controls::UI_ControlChangedMessage;
 using orvui::controls::UI_Popup;
@@ -25,10 +26,6 @@ constexpr long EmptyFromEnd = 4;
 constexpr long NewFromEnd = 3;
 constexpr long DeleteFromEnd = 2;
 constexpr long ResetFromEnd = 1;
-
-std::u16string Text(char const* key) {
-    return orvcore::config::Localizer::Get().Localize(key);
-}
 
 std::u16string Shown(std::u16string const& name) {
     return orvcore::utility::TruncateUIStringInMiddle(name, 100, 0.25);
@@ -44,8 +41,9 @@ std::vector<std::u16string> SortedNames(ManagerBase const& manager) {
 
 void AppendCommands(std::vector<PopupItem>& items, std::u16string const& resetText) {
     items.emplace_back(std::u16string());
-    items.emplace_back(Text("$$$/orvworkspace/sharedui/WorkspacesPopup/WorkspaceNew=New Workspace..."));
-    items.emplace_back(Text("$$$/orvworkspace/sharedui/WorkspacesPopup/WorkspaceDelete=Delete Workspace..."));
+    items.emplace_back(Localized("$$$/orvworkspace/sharedui/WorkspacesPopup/WorkspaceNew=New Workspace..."));
+    items.emplace_back(
+        Localized("$$$/orvworkspace/sharedui/WorkspacesPopup/WorkspaceDelete=Delete Workspace..."));
     items.emplace_back(resetText);
 }
 
@@ -133,9 +131,10 @@ void WorkspacesPopup::RebuildMenu() {
     AppendCommands(
         items,
         named ? orvcore::utility::ReplaceInString(
-                    Text("$$$/orvworkspace/sharedui/WorkspacesPopup/ResetWorkspace=Reset \"@0\"..."),
+                    Localized("$$$/orvworkspace/sharedui/WorkspacesPopup/ResetWorkspace=Reset \"@0\"..."),
                     shownCurrent)
-              : Text("$$$/orvworkspace/sharedui/WorkspacesPopup/ResetWorkspaceDefault=Reset Workspace..."));
+              : Localized(
+                    "$$$/orvworkspace/sharedui/WorkspacesPopup/ResetWorkspaceDefault=Reset Workspace..."));
     SetItems(std::move(items));
     EnableAllItems();
     MarkCurrent(*this, manager_, shownCurrent);
@@ -185,10 +184,10 @@ void WorkspacesPopup::RebuildMenu() {
     std::vector<std::u16string> names = SortedNames(manager_);
     std::vector<PopupItem> items(names.begin(), names.end());
     if (HasCommands()) {
-        AppendCommands(items,
-                       orvcore::utility::ReplaceInString(
-                           Text("$$$/orvworkspace/sharedui/WorkspacesPopup/WorkspaceReset=Reset \"@0\"..."),
-                           manager_.GetCurrentWorkspace()));
+        AppendCommands(
+            items, orvcore::utility::ReplaceInString(
+                       Localized("$$$/orvworkspace/sharedui/WorkspacesPopup/WorkspaceReset=Reset \"@0\"..."),
+                       manager_.GetCurrentWorkspace()));
     }
     SetItems(std::move(items));
     MarkCurrent(*this, manager_, manager_.GetCurrentWorkspace());

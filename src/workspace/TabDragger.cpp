@@ -3,6 +3,7 @@
 
 #include "frames/WorkspaceBorderElement.h"
 #include "frames/WorkspaceFrame.h"
+#include "host/core/ScIncDec.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/NodeManager.h"
 #include "workspace/TabPanel.h"
@@ -14,6 +15,7 @@
 
 namespace orvworkspace::workspace {
 
+using orvcore::utility::ScIncDec;
 using orvui::ui::Desktop;
 using orvui::ui::KeyboardEvent;
 using orvui::ui::UI_NodeManager;
@@ -24,21 +26,6 @@ namespace {
 constexpr unsigned NoTargetModifier = 4;
 // How far the pointer must move, strictly, before a press becomes a drag.
 constexpr double DragThreshold = 5.0;
-
-// A scoped increment of a re-entrancy counter.
-class ScIncDec {
-public:
-    explicit ScIncDec(int& count)
-        : count_(count) {
-        ++count_;
-    }
-    ~ScIncDec() { --count_; }
-    ScIncDec(ScIncDec const&) = delete;
-    ScIncDec& operator=(ScIncDec const&) = delete;
-
-private:
-    int& count_;
-};
 
 } // namespace
 

@@ -34,4 +34,9 @@ private:
     std::map<std::string, std::u16string> translations_;
 };
 
+// The process localiser's text for a localisation string: what every user-visible label is made of.
+inline std::u16string Localized(std::string const& text) {
+    return Localizer::Get().Localize(text);
+}
+
 } // namespace orvcore::config

@@ -13,6 +13,7 @@
 namespace orvui::ui {
 
 using controls::UI_Button;
+using orvcore::config::Localized;
 
 namespace {
 
@@ -38,10 +39,6 @@ RectT Centred(NativeWindow owner, int width, int height) {
         utility::MonitorInfo().GetMonitorRect(0, area);
     }
     return RectT(area.left + (area.width - width) / 2, area.top + (area.height - height) / 2, width, height);
-}
-
-std::u16string Localized(char const* text) {
-    return orvcore::config::Localizer::Get().Localize(text);
 }
 
 boost::intrusive_ptr<UI_Button> MakeButton(UI_Node* parent, std::u16string const& label, char const* id,
