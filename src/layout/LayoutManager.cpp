@@ -21,18 +21,7 @@ namespace {
 
 // Calls visit for e and every node below it, a node before its first subtree before its second.
 void PreOrder(LayoutManagerElement* e, std::function<void(LayoutManagerElement*)> const& visit) {
-    class Visitor : public LayoutVisitor {
-    public:
-        explicit Visitor(std::function<void(LayoutManagerElement*)> const& v)
-            : visit_(v) {}
-        void EnterSplitter(Splitter& s) override { visit_(&s); }
-        void VisitFrame(Frame& f) override { visit_(&f); }
-        void VisitPlaceholder(FrameDataProxy& p) override { visit_(&p); }
-
-    private:
-        std::function<void(LayoutManagerElement*)> const& visit_;
-    } visitor(visit);
-    WalkLayout(e, visitor);
+    ForEachNode(e, [&](LayoutManagerElement& node) { visit(&node); });
 }
 
 // The child that is not `child`, or null when child is neither.
@@ -48,9 +37,29 @@ LayoutManagerElement* OtherChild(Splitter* parent, LayoutManagerElement* child) 
 
 } // namespace
 
+class LayoutManager::EditScope {
+public:
+    explicit EditScope(LayoutManager& manager)
+        : manager_(manager) {
+        ++manager_.editDepth_;
+    }
+    ~EditScope() {
+        if (--manager_.editDepth_ == 0) {
+#ifndef NDEBUG
+            manager_.AssertStructureOK();
+#endif
+        }
+    }
+    EditScope(EditScope const&) = delete;
+    EditScope& operator=(EditScope const&) = delete;
+
+private:
+    LayoutManager& manager_;
+};
+
 LayoutManager::LayoutManager(LayoutManagerHostInterface* host)
     : host_(host)
-    , rootSplitter_(new Splitter(this, false)) {}
+    , rootSplitter_(std::make_unique<Splitter>(this, false)) {}
 
 LayoutManager::~LayoutManager() {
     // Frames outlive the layout with their widgets; they must not point into freed splitters.
@@ -58,10 +67,6 @@ LayoutManager::~LayoutManager() {
         f->SetParent(nullptr);
     }
     DeleteSplittersBelow(GetRoot());
-    delete rootSplitter_;
-    for (FrameDataProxy* proxy : reanimatableProxies_) {
-        delete proxy;
-    }
 }
 
 void LayoutManager::DeleteSplittersBelow(LayoutManagerElement* e) {
@@ -97,19 +102,20 @@ bool LayoutManager::IsInTree(LayoutManagerElement const* e) const {
     if (!e) {
         return false;
     }
-    for (LayoutManagerElement const* node = e; node != rootSplitter_;) {
+    for (LayoutManagerElement const* node = e; node != rootSplitter_.get();) {
         Splitter* parent = node->GetParent();
         if (!parent || (parent->GetLeftOrTop() != node && parent->GetRightOrBottom() != node)) {
             return false;
         }
         node = parent;
     }
-    return e != rootSplitter_;
+    return e != rootSplitter_.get();
 }
 
 // --- Tree edits ---
 
 void LayoutManager::SetRootFrame(Frame* f, RectT const& rect) {
+    EditScope edit(*this);
     if (!f || IsInTree(f)) {
         return;
     }
@@ -119,7 +125,7 @@ void LayoutManager::SetRootFrame(Frame* f, RectT const& rect) {
         }
         // The whole tree is hidden (say only placeholders are left): the new frame goes above it.
         Splitter* s = new Splitter(this, false);
-        s->SetParent(rootSplitter_);
+        s->SetParent(rootSplitter_.get());
         rootSplitter_->SetLeftOrTop(s);
         s->SetLeftOrTop(f);
         s->SetRightOrBottom(oldRoot);
@@ -127,13 +133,14 @@ void LayoutManager::SetRootFrame(Frame* f, RectT const& rect) {
         oldRoot->SetParent(s);
     } else {
         rootSplitter_->SetLeftOrTop(f);
-        f->SetParent(rootSplitter_);
+        f->SetParent(rootSplitter_.get());
     }
     f->SetLayoutManager(this);
     Layout(rect, false, true, false);
 }
 
 void LayoutManager::AddFrame(Frame* target, InsertionType side, Frame* newFrame) {
+    EditScope edit(*this);
     if (!newFrame || newFrame == target || IsInTree(newFrame)) {
         return;
     }
@@ -141,12 +148,12 @@ void LayoutManager::AddFrame(Frame* target, InsertionType side, Frame* newFrame)
     if (!GetRoot()) {
         // Nothing to put it beside: the new frame starts the tree.
         rootSplitter_->SetLeftOrTop(newFrame);
-        newFrame->SetParent(rootSplitter_);
+        newFrame->SetParent(rootSplitter_.get());
         rootSplitter_->SetLeftOrTopVisible(true);
         Layout(containingRect_, false, true, false);
         return;
     }
-    RefreshVisibility(rootSplitter_);
+    RefreshVisibility(rootSplitter_.get());
     if (maximizedFrame_) {
         SetMaximizedFrame(nullptr);
     }
@@ -170,6 +177,7 @@ void LayoutManager::AddFrame(Frame* target, InsertionType side, Frame* newFrame)
 }
 
 void LayoutManager::RemoveFrame(Frame* f, bool keepPlace, bool rememberFrame) {
+    EditScope edit(*this);
     if (!IsInTree(f)) {
         return;
     }
@@ -185,16 +193,17 @@ void LayoutManager::RemoveFrame(Frame* f, bool keepPlace, bool rememberFrame) {
         bool wasFirst = parent->GetLeftOrTop() == f;
         TabDataList first, second, third;
         f->GetTabData(first, second, third);
-        FrameDataProxy* proxy;
+        std::unique_ptr<FrameDataProxy> made;
         if (rememberFrame) {
-            proxy = new FrameDataProxy(this, f, second);
+            made = std::make_unique<FrameDataProxy>(this, f, second);
         } else {
             first.insert(first.end(), second.begin(), second.end());
             first.insert(first.end(), third.begin(), third.end());
-            proxy = new FrameDataProxy(this, std::move(first));
+            made = std::make_unique<FrameDataProxy>(this, std::move(first));
         }
+        FrameDataProxy* proxy = made.get();
         proxy->SetParent(parent);
-        reanimatableProxies_.push_back(proxy);
+        reanimatableProxies_.push_back(std::move(made));
         parent->ReplaceElement(f, proxy);
         if (wasFirst) {
             parent->SetLeftOrTopVisible(false);
@@ -228,7 +237,8 @@ void LayoutManager::RemoveFrame(Frame* f, bool keepPlace, bool rememberFrame) {
 }
 
 void LayoutManager::SwapRoot(Splitter* newRoot) {
-    if (newRoot == rootSplitter_) {
+    EditScope edit(*this);
+    if (newRoot == rootSplitter_.get()) {
         return;
     }
     std::vector<Frame*> oldFrames = GetFrames();
@@ -238,20 +248,21 @@ void LayoutManager::SwapRoot(Splitter* newRoot) {
             oldSplitters.insert(s);
         }
     });
-    oldSplitters.insert(rootSplitter_);
 
-    rootSplitter_ = newRoot ? newRoot : new Splitter(this, false);
+    // The new root is the caller's tree, handed over; the old root goes with the old splitters.
+    std::unique_ptr<Splitter> oldRoot = std::move(rootSplitter_);
+    rootSplitter_.reset(newRoot);
+    if (!rootSplitter_) {
+        rootSplitter_ = std::make_unique<Splitter>(this, false);
+    }
     rootSplitter_->SetParent(nullptr);
     for (Splitter* s : oldSplitters) {
         delete s;
     }
-    for (FrameDataProxy* proxy : reanimatableProxies_) {
-        delete proxy;
-    }
     reanimatableProxies_.clear();
     // Frames that did not move into the new tree no longer have a parent here.
     for (Frame* f : oldFrames) {
-        if (oldSplitters.count(f->GetParent())) {
+        if (oldSplitters.count(f->GetParent()) || f->GetParent() == oldRoot.get()) {
             f->SetParent(nullptr);
         }
     }
@@ -259,7 +270,7 @@ void LayoutManager::SwapRoot(Splitter* newRoot) {
     PreOrder(GetRoot(), [&](LayoutManagerElement* e) {
         e->SetLayoutManager(this);
         if (FrameDataProxy* proxy = AsPlaceholder(e)) {
-            reanimatableProxies_.push_back(proxy);
+            reanimatableProxies_.emplace_back(proxy); // the new tree's placeholders are ours now
         }
     });
     // Frames hidden by a maximise that did not come along are no longer this layout's to show; if
@@ -275,6 +286,7 @@ void LayoutManager::SwapRoot(Splitter* newRoot) {
 }
 
 void LayoutManager::SetStaticBorderFrame(Frame* f, RectT const& rect, InsertionType type, bool relayout) {
+    EditScope edit(*this);
     staticBorderFrames_[type] = f;
     if (relayout) {
         Layout(rect, false, true, true);
@@ -291,6 +303,7 @@ bool LayoutManager::HasStaticBorderFrame(InsertionType type) const {
 }
 
 void LayoutManager::SetMaximizedFrame(Frame* f) {
+    EditScope edit(*this);
     if (f && (f == maximizedFrame_ || !IsInTree(f))) {
         return;
     }
@@ -330,10 +343,11 @@ Splitter* LayoutManager::FindMajorSplitter(Splitter* s) const {
 }
 
 void LayoutManager::MajorizeSplitter(Splitter* s) {
+    EditScope edit(*this);
     if (!s) {
         return;
     }
-    RefreshVisibility(rootSplitter_);
+    RefreshVisibility(rootSplitter_.get());
     Splitter* major = FindMajorSplitter(s);
     if (major == s) {
         return;
@@ -377,25 +391,27 @@ void LayoutManager::MajorizeSplitter(Splitter* s) {
 // --- Placeholders ---
 
 FrameDataProxy* LayoutManager::FindFrameForReanimation(std::string const& tabType) const {
-    for (FrameDataProxy* proxy : reanimatableProxies_) {
+    for (auto const& proxy : reanimatableProxies_) {
         if (proxy->HasTabType(tabType)) {
-            return proxy;
+            return proxy.get();
         }
     }
     return nullptr;
 }
 
 FrameDataProxy* LayoutManager::FindFrameForReanimation(Frame const* f) const {
-    for (FrameDataProxy* proxy : reanimatableProxies_) {
+    for (auto const& proxy : reanimatableProxies_) {
         if (proxy->HasFrame() && proxy->IsFrame(f)) {
-            return proxy;
+            return proxy.get();
         }
     }
     return nullptr;
 }
 
 void LayoutManager::ReanimateFrame(LayoutManagerElement* proxy, Frame* f) {
-    auto listed = std::find(reanimatableProxies_.begin(), reanimatableProxies_.end(), proxy);
+    EditScope edit(*this);
+    auto listed = std::find_if(reanimatableProxies_.begin(), reanimatableProxies_.end(),
+                               [&](std::unique_ptr<FrameDataProxy> const& p) { return p.get() == proxy; });
     if (!f || listed == reanimatableProxies_.end() || !proxy->GetParent() || IsInTree(f)) {
         return;
     }
@@ -423,8 +439,7 @@ void LayoutManager::ReanimateFrame(LayoutManagerElement* proxy, Frame* f) {
         }
         previous = s;
     }
-    reanimatableProxies_.erase(listed);
-    delete proxy;
+    reanimatableProxies_.erase(listed); // frees the placeholder
 }
 
 // --- Walks and queries ---
@@ -503,7 +518,7 @@ std::string LayoutManager::StructureProblem(bool checkVisibility) const {
     }
     std::set<LayoutManagerElement const*> seen;
     std::vector<FrameDataProxy*> placeholders;
-    std::vector<LayoutManagerElement*> pending{rootSplitter_};
+    std::vector<LayoutManagerElement*> pending{rootSplitter_.get()};
     while (!pending.empty()) {
         Splitter* s = AsSplitter(pending.back());
         pending.pop_back();
@@ -527,10 +542,13 @@ std::string LayoutManager::StructureProblem(bool checkVisibility) const {
             }
         }
     }
-    if (placeholders.size() != reanimatableProxies_.size() ||
-        !std::all_of(placeholders.begin(), placeholders.end(), [&](FrameDataProxy* p) {
-            return std::count(reanimatableProxies_.begin(), reanimatableProxies_.end(), p) == 1;
-        })) {
+    std::multiset<FrameDataProxy const*> listed;
+    for (auto const& proxy : reanimatableProxies_) {
+        listed.insert(proxy.get());
+    }
+    if (placeholders.size() != listed.size() ||
+        !std::all_of(placeholders.begin(), placeholders.end(),
+                     [&](FrameDataProxy* p) { return listed.count(p) == 1; })) {
         return "the placeholders in the tree and the layout's list of them differ";
     }
     if (maximizedFrame_ && !seen.count(maximizedFrame_)) {
@@ -555,7 +573,7 @@ std::string LayoutManager::StructureProblem(bool checkVisibility) const {
             return (a && s->GetLeftOrTop()) || (b && s->GetRightOrBottom());
         };
         std::string problem;
-        visible(rootSplitter_, problem);
+        visible(rootSplitter_.get(), problem);
         if (!problem.empty()) {
             return problem;
         }

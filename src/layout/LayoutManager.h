@@ -51,7 +51,7 @@ public:
     LayoutManager& operator=(LayoutManager const&) = delete;
 
     LayoutManagerHostInterface* GetHostInterface() const { return host_; }
-    Splitter* GetRootSplitter() const { return rootSplitter_; }
+    Splitter* GetRootSplitter() const { return rootSplitter_.get(); }
     bool LayoutEnabled() const;
     bool SplitterSnappingEnabled() const;
     long GetTabMinHeight() const;
@@ -199,8 +199,8 @@ private:
                                   std::vector<Splitter*> const& excluded, std::vector<SnapPoint*>& out);
 
     // A second layout over an already built tree (a preview's copy), with this one's sizes.
-    LayoutManager(LayoutManager const& source, LayoutManagerHostInterface* host, Splitter* root,
-                  RectT const& rect);
+    LayoutManager(LayoutManager const& source, LayoutManagerHostInterface* host,
+                  std::unique_ptr<Splitter> root, RectT const& rect);
 
     // Opens a report pass of a kind for its lifetime, unless one of that kind is already open.
     class ReportPassScope {
@@ -215,6 +215,10 @@ private:
         unsigned long savedPass_;
         ReportPassKind savedKind_;
     };
+
+    // Wraps each public edit; when the outermost one ends, debug builds check the tree, so a
+    // malformed tree stops at the edit that made it rather than at a later crash.
+    class EditScope;
 
     // The recursive refresh below RefreshVisibility, inside its report pass.
     bool RefreshBranch(LayoutManagerElement* e);
@@ -236,12 +240,14 @@ private:
     void DeleteSplittersBelow(LayoutManagerElement* e);
 
     LayoutManagerHostInterface* host_;
-    Splitter* rootSplitter_;
+    // The hidden root splitter; the splitters below it are the tree's, freed by walking it.
+    std::unique_ptr<Splitter> rootSplitter_;
     RectT containingRect_;
     long borderSize_ = 1;
     long splitterHalfWidth_ = 2;
     int userAdjustingCount_ = 0;
-    std::list<FrameDataProxy*> reanimatableProxies_;
+    int editDepth_ = 0;
+    std::list<std::unique_ptr<FrameDataProxy>> reanimatableProxies_;
     std::map<InsertionType, Frame*> staticBorderFrames_;
     bool leftStaticBorderAsSecondTop_ = false;
     Frame* maximizedFrame_ = nullptr;

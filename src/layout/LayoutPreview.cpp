@@ -1,7 +1,9 @@
 // What-if layouts: the tree is copied with stand-in frames and window, the edit is made on the copy,
 // and the rectangle a frame would get is read back. Every copy is freed before returning.
 #include "layout/Frame.h"
+#include "layout/FrameDataProxy.h"
 #include "layout/LayoutManager.h"
+#include "layout/LayoutWalk.h"
 #include "layout/internal/FrameHostProxy.h"
 #include "layout/internal/PreviewSplitter.h"
 #include "layout/internal/ProxyMgrHostInterface.h"
@@ -14,68 +16,54 @@ namespace orvworkspace::workspace {
 namespace {
 
 void CollectSplitters(LayoutManagerElement* e, std::set<Splitter*>& out) {
-    if (Splitter* s = AsSplitter(e)) {
-        out.insert(s);
-        CollectSplitters(s->GetLeftOrTop(), out);
-        CollectSplitters(s->GetRightOrBottom(), out);
-    }
+    ForEachNode(e, [&](LayoutManagerElement& node) {
+        if (Splitter* s = AsSplitter(&node)) {
+            out.insert(s);
+        }
+    });
 }
 
-// The copied frame standing for the real host, depth first, first child first.
+// The first copied frame, in walk order, standing for the real host.
 Frame* FindCopy(LayoutManagerElement* e, FrameHostInterface const* realHost) {
-    if (!e || !realHost) {
-        return nullptr;
+    Frame* found = nullptr;
+    if (!realHost) {
+        return found;
     }
-    if (Frame* f = AsFrame(e)) {
-        auto* proxy = static_cast<FrameHostProxy*>(f->GetHostInterface());
-        return proxy->GetRealHost() == realHost ? f : nullptr;
-    }
-    if (Splitter* s = AsSplitter(e)) {
-        if (Frame* found = FindCopy(s->GetLeftOrTop(), realHost)) {
-            return found;
+    ForEachNode(e, [&](LayoutManagerElement& node) {
+        Frame* f = AsFrame(&node);
+        if (f && !found && static_cast<FrameHostProxy*>(f->GetHostInterface())->GetRealHost() == realHost) {
+            found = f;
         }
-        return FindCopy(s->GetRightOrBottom(), realHost);
-    }
-    return nullptr;
+    });
+    return found;
 }
 
 } // namespace
 
-LayoutManager::LayoutManager(LayoutManager const& source, LayoutManagerHostInterface* host, Splitter* root,
-                             RectT const& rect)
+LayoutManager::LayoutManager(LayoutManager const& source, LayoutManagerHostInterface* host,
+                             std::unique_ptr<Splitter> root, RectT const& rect)
     : host_(host)
-    , rootSplitter_(root)
+    , rootSplitter_(std::move(root))
     , containingRect_(rect)
     , borderSize_(source.borderSize_)
     , splitterHalfWidth_(source.splitterHalfWidth_) {
     // Every node of the copy answers to this layout, so its passes remember subtree reports like
     // any layout's instead of asking the original, which is not laying out.
-    std::vector<LayoutManagerElement*> pending{root};
-    while (!pending.empty()) {
-        LayoutManagerElement* e = pending.back();
-        pending.pop_back();
-        e->SetLayoutManager(this);
-        if (Splitter* s = AsSplitter(e)) {
-            for (LayoutManagerElement* child : {s->GetLeftOrTop(), s->GetRightOrBottom()}) {
-                if (child) {
-                    pending.push_back(child);
-                }
-            }
-        }
-    }
+    ForEachNode(rootSplitter_.get(), [this](LayoutManagerElement& e) { e.SetLayoutManager(this); });
 }
 
 RectT LayoutManager::PreviewAddFrame(Frame* target, InsertionType side, Frame* newFrame) {
     if (!newFrame) {
         return RectT();
     }
-    auto* copy = new PreviewSplitter(*rootSplitter_);
+    auto owned = std::make_unique<PreviewSplitter>(*rootSplitter_);
+    PreviewSplitter* copy = owned.get();
     Frame* copiedTarget = target ? FindCopy(copy, target->GetHostInterface()) : nullptr;
     ProxyMgrHostInterface window;
     FrameHostProxy newHost(newFrame->GetHostInterface());
     Frame added(nullptr, &newHost); // outlives the layout, which unlinks it on destruction
     {
-        LayoutManager preview(*this, &window, copy, containingRect_);
+        LayoutManager preview(*this, &window, std::move(owned), containingRect_);
         if (target && !copiedTarget) {
             return RectT();
         }
@@ -88,7 +76,8 @@ RectT LayoutManager::PreviewRemoveFrame(Frame* f, Frame* other) const {
     if (!f) {
         return RectT();
     }
-    auto* copy = new PreviewSplitter(*rootSplitter_);
+    auto owned = std::make_unique<PreviewSplitter>(*rootSplitter_);
+    PreviewSplitter* copy = owned.get();
     ProxyMgrHostInterface window;
     RectT result;
     // A collapse leaves the copied parent out of the tree but alive, and it still owns the frames it
@@ -97,7 +86,7 @@ RectT LayoutManager::PreviewRemoveFrame(Frame* f, Frame* other) const {
     std::set<Splitter*> all, reachable;
     CollectSplitters(copy, all);
     {
-        LayoutManager preview(*this, &window, copy, containingRect_);
+        LayoutManager preview(*this, &window, std::move(owned), containingRect_);
         if (Frame* removed = FindCopy(copy, f->GetHostInterface())) {
             Frame* partner = nullptr;
             if (other) {

@@ -160,7 +160,7 @@ void LayoutManager::Layout(RectT const& rect, bool distribute, bool refresh, boo
         return;
     }
     if (refresh) {
-        RefreshVisibility(rootSplitter_);
+        RefreshVisibility(rootSplitter_.get());
     }
     PointT* d = delta.x == 0 && delta.y == 0 ? nullptr : &delta;
     FitNodeToRect(GetRoot(), remaining, remaining, distribute, true, keepBarPositions, d);

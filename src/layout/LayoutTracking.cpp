@@ -24,7 +24,7 @@ void LayoutManager::AcquireTracker(long x, long y, orvcore::utility::ScopedPtr<T
 void LayoutManager::FindAdjacentSnapPoints(Splitter* dragged, bool vertical, long, long,
                                            std::vector<Splitter*> const& excluded,
                                            std::vector<SnapPoint*>& out) {
-    DoFindAdjacentSnapPoints(dragged, rootSplitter_, vertical, excluded, out);
+    DoFindAdjacentSnapPoints(dragged, rootSplitter_.get(), vertical, excluded, out);
 }
 
 void LayoutManager::DoFindAdjacentSnapPoints(Splitter* dragged, Splitter* start, bool vertical,

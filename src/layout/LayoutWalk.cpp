@@ -43,6 +43,21 @@ void WalkLayout(LayoutManagerElement* e, LayoutVisitor& visitor) {
     }
 }
 
+void ForEachNode(LayoutManagerElement* e, std::function<void(LayoutManagerElement&)> const& visit) {
+    class Visitor : public LayoutVisitor {
+    public:
+        explicit Visitor(std::function<void(LayoutManagerElement&)> const& v)
+            : visit_(v) {}
+        void EnterSplitter(Splitter& s) override { visit_(s); }
+        void VisitFrame(Frame& f) override { visit_(f); }
+        void VisitPlaceholder(FrameDataProxy& p) override { visit_(p); }
+
+    private:
+        std::function<void(LayoutManagerElement&)> const& visit_;
+    } visitor(visit);
+    WalkLayout(e, visitor);
+}
+
 namespace {
 
 class LayoutStringWriter : public LayoutVisitor {

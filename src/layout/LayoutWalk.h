@@ -31,6 +31,10 @@ public:
 // stack of its own, never the call stack's.
 void WalkLayout(LayoutManagerElement* e, LayoutVisitor& visitor);
 
+// Calls visit for e and every node below it, each node before its left or top subtree before its
+// right or bottom one; missing sides are skipped.
+void ForEachNode(LayoutManagerElement* e, std::function<void(LayoutManagerElement&)> const& visit);
+
 // The tree below the layout's hidden root splitter in one line: "V(a,H(b,c))", where V is a
 // vertical bar (sides left and right), H a horizontal one (top and bottom), a frame is named by
 // frameName, a placeholder of closed frames is "_" and a missing side "0" (so an empty tree is

@@ -351,6 +351,21 @@ TEST_F(LayoutTree, MajorizingRotatesAChainWithoutReorderingFrames) {
     EXPECT_EQ(layout->FindMajorSplitter(c->GetParent()), c->GetParent());
 }
 
+#ifndef NDEBUG
+// Debug builds check the tree at the end of every public edit: a malformed tree stops the program at
+// the edit that made it, not at some later crash.
+TEST_F(LayoutTree, AnEditThatLeavesTheTreeMalformedStopsADebugBuild) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    Frame* a = NewFrame("a");
+    auto root = std::make_unique<Splitter>(layout.get(), false);
+    // The hidden root splitter's second side must stay empty; a tree hung there is unreachable.
+    root->SetRightOrBottom(a);
+    a->SetParent(root.get());
+    EXPECT_DEATH(layout->SwapRoot(root.get()), "malformed");
+    a->SetParent(nullptr); // the swap happened in the child process only
+}
+#endif
+
 TEST_F(LayoutTree, SwapRootCollectsPlaceholdersAndFreesTheOldTree) {
     Frame* a = NewFrame("a");
     layout->SetRootFrame(a, window800);

@@ -30,18 +30,7 @@ SplitterTrackerMark2::SplitterTrackerMark2(LayoutManager* layoutManager,
         SplitterTrackRecord record;
         record.splitter = s;
         record.startPlacement = s->GetPlacement();
-        records_.push_back(record);
-    }
-}
-
-SplitterTrackerMark2::~SplitterTrackerMark2() {
-    for (SplitterTrackRecord& record : records_) {
-        for (SnapPoint* p : record.ownedFirst) {
-            delete p;
-        }
-        for (SnapPoint* p : record.ownedSecond) {
-            delete p;
-        }
+        records_.push_back(std::move(record));
     }
 }
 
@@ -53,10 +42,9 @@ void SplitterTrackerMark2::TrackBegin(PointT const& point) {
     }
 }
 
-void SplitterTrackerMark2::AddCandidate(SplitterTrackRecord& record, SnapPoint point, bool first) {
-    auto* candidate = new SnapPoint(point);
-    (record.splitter->IsVertical() ? record.snapsX : record.snapsY).push_back(candidate);
-    (first ? record.ownedFirst : record.ownedSecond).push_back(candidate);
+void SplitterTrackerMark2::AddCandidate(SplitterTrackRecord& record, SnapPoint point) {
+    record.owned.push_back(std::make_unique<SnapPoint>(point));
+    (record.splitter->IsVertical() ? record.snapsX : record.snapsY).push_back(record.owned.back().get());
 }
 
 void SplitterTrackerMark2::Walk(SplitterTrackRecord& record, LayoutManagerElement* e, bool first) {
@@ -83,7 +71,7 @@ void SplitterTrackerMark2::Walk(SplitterTrackRecord& record, LayoutManagerElemen
             s->GetConstraintSize(constraint);
             long size = dragged->Along(constraint);
             if (size != 0) {
-                AddCandidate(record, SnapPoint{dragged, size, s, nullptr, first}, first);
+                AddCandidate(record, SnapPoint{dragged, size, s, nullptr, first});
             }
         }
     } else if (Frame* f = AsFrame(e)) {
@@ -121,7 +109,7 @@ void SplitterTrackerMark2::PrepareRecord(SplitterTrackRecord& record) {
         nearest->GetSnapSizes(sizes);
         for (PointT const& size : sizes) {
             if (long along = s->Along(size)) {
-                AddCandidate(record, SnapPoint{s, along, nullptr, nearest, first}, first);
+                AddCandidate(record, SnapPoint{s, along, nullptr, nearest, first});
             }
         }
     }
@@ -135,7 +123,10 @@ void SplitterTrackerMark2::PrepareRecord(SplitterTrackRecord& record) {
     long from = s->IsVertical() ? location.top : location.left;
     long to = s->IsVertical() ? location.Bottom() : location.Right();
     layoutManager_->FindAdjacentSnapPoints(s, s->IsVertical(), from, to, record.excluded, snaps);
-    record.ownedFirst.insert(record.ownedFirst.end(), snaps.begin() + long(before), snaps.end());
+    // The adjacent bars' points are handed over by pointer; this record owns them from here.
+    for (auto it = snaps.begin() + static_cast<long>(before); it != snaps.end(); ++it) {
+        record.owned.emplace_back(*it);
+    }
 }
 
 void SplitterTrackerMark2::TrackMove(PointT const& point) {

@@ -21,17 +21,16 @@ struct SplitterTrackRecord {
     long rangeMax = 0;
     long countFirst = 0;
     long countSecond = 0;
+    // The candidates along each axis; all of them are owned by `owned`.
     std::vector<SnapPoint*> snapsX;
     std::vector<SnapPoint*> snapsY;
-    std::vector<SnapPoint*> ownedFirst;
-    std::vector<SnapPoint*> ownedSecond;
+    std::vector<std::unique_ptr<SnapPoint>> owned;
     std::vector<Splitter*> excluded;
 };
 
 class SplitterTrackerMark2 : public LayoutManager::Tracker {
 public:
     SplitterTrackerMark2(LayoutManager* layoutManager, std::vector<Splitter*> const& splitters);
-    ~SplitterTrackerMark2() override;
 
     void TrackBegin(PointT const& point) override;
     void TrackMove(PointT const& point) override;
@@ -42,7 +41,7 @@ public:
 private:
     void PrepareRecord(SplitterTrackRecord& record);
     void Walk(SplitterTrackRecord& record, LayoutManagerElement* e, bool first);
-    void AddCandidate(SplitterTrackRecord& record, SnapPoint point, bool first);
+    void AddCandidate(SplitterTrackRecord& record, SnapPoint point);
     void MoveRecord(SplitterTrackRecord& record, PointT const& point, bool& snappedX, bool& snappedY,
                     PointT& snapPos);
 
