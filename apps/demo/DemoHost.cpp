@@ -1,3 +1,5 @@
+// The demo workspace's commands, the built-in workspaces as builders, and the application's start-up,
+// Window menu and shutdown; DemoHost.h says what each does for a host.
 #include "DemoHost.h"
 
 #include "DemoPanels.h"

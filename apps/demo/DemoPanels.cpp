@@ -1,3 +1,4 @@
+// The ten demo panels, each painting its own recognisable picture, and their creators.
 #include "DemoPanels.h"
 
 #include "host/core/PropList.h"

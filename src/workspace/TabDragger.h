@@ -5,6 +5,26 @@
 // pointer (a frame's edge, body or tab row, or a window's edge). Holding Control (modifier flag 4)
 // makes no window a target. Releasing docks for good and makes an interim window permanent; Escape
 // or a lost capture cancels with a beep and docks nothing more.
+//
+// Who calls what, from press to release:
+//
+//   WorkspaceFrame::OfferTabDrag (the tab well reports a drag; TablessWorkspaceFrame's gripper too)
+//   ├─ Workspace::AcquireTabDragger        the workspace's one tracker is now this dragger
+//   └─ Begin                               grab offset; NotifyTabDragBegin; pointer captured
+//   OS_TopLevelWindow (pointer moves while captured)
+//   └─ Track                               nothing until the pointer has moved past the threshold
+//      ├─ UpdateTarget                     window and frame under the pointer (none with Control)
+//      ├─ Apply(final = false)             a docking step, whenever the content must move now:
+//      │  ├─ TakeContent                   out of the source frame (DetachFrameWindow and
+//      │  │                                DetachTopLevelWindow for what it empties)
+//      │  ├─ Workspace::CreateDragSrcWindow   nothing beneath: an interim floating window
+//      │  └─ MoveTabPanel / AddTabbedFrame / AddTab(s)   reorder live, or dock by the zone
+//      ├─ TopLevelWindow::CreateDropZoneOverlay          offered over a frame or a window edge
+//      └─ TopLevelWindow::SetDragPosition  the interim window follows the pointer
+//   DoKeyEvent: Escape → Cancel; a modifier change → Track again
+//   Workspace::ReleaseTracker (release, Escape or lost capture) → ~TabDragger → End
+//   └─ End                                 Apply(final = true) unless cancelled; overlay closed;
+//                                          interim window made permanent; focus; NotifyTabDragEnd
 #pragma once
 
 #include "layout/DropZone.h"

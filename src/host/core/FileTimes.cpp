@@ -1,3 +1,5 @@
+// Modification times of many paths: each is looked up relative to its folder, which stays open
+// while consecutive paths share it, so the folder's own path is resolved once, not once per file.
 #include "host/core/FileTimes.h"
 
 #include "host/core/TextConversion.h"

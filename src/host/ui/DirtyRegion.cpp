@@ -1,3 +1,6 @@
+// Merging marked rectangles: a new mark absorbs those it can join without painting more than the
+// two would, and past the limit the pair that wastes least area is joined, so the region stays a
+// few rectangles close to what really changed.
 #include "host/ui/DirtyRegion.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The SDL2 backend: opening the display, turning SDL events into desktop input, and presenting the
+// desktop's composited windows.
 #include "host/ui_sdl/SdlBackend.h"
 
 #include "host/core/TextConversion.h"
