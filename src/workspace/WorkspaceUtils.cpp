@@ -42,24 +42,24 @@ struct AssertingCreation {
 using WindowList = std::vector<boost::intrusive_ptr<TopLevelWindow>>;
 using FrameList = std::vector<boost::intrusive_ptr<WorkspaceFrame>>;
 
-WindowList Windows(Workspace const& workspace) {
-    WindowList windows;
-    for (std::size_t w = 0; w < workspace.ChildSize(); ++w) {
-        if (auto* window = dynamic_cast<TopLevelWindow*>(workspace.ChildGet(w))) {
-            windows.push_back(window);
+// The children of a node that are of the given kind, in child order.
+template <typename Child, typename Parent>
+std::vector<boost::intrusive_ptr<Child>> ChildrenOfKind(Parent const& parent) {
+    std::vector<boost::intrusive_ptr<Child>> children;
+    for (std::size_t i = 0; i < parent.ChildSize(); ++i) {
+        if (auto* child = dynamic_cast<Child*>(parent.ChildGet(i))) {
+            children.push_back(child);
         }
     }
-    return windows;
+    return children;
+}
+
+WindowList Windows(Workspace const& workspace) {
+    return ChildrenOfKind<TopLevelWindow>(workspace);
 }
 
 FrameList Frames(TopLevelWindow const& window) {
-    FrameList frames;
-    for (std::size_t f = 0; f < window.ChildSize(); ++f) {
-        if (auto* frame = dynamic_cast<WorkspaceFrame*>(window.ChildGet(f))) {
-            frames.push_back(frame);
-        }
-    }
-    return frames;
+    return ChildrenOfKind<WorkspaceFrame>(window);
 }
 
 // Calls visit(frame, index, panel) for each tab of the window until it returns false.

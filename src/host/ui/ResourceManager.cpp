@@ -39,28 +39,26 @@ std::string Gripper() {
     return image.ToPNG();
 }
 
-std::string DownArrow() {
-    Image image(9, 6);
-    Canvasor c(image);
-    c.NewPath();
-    c.MoveTo(PointF(0.5f, 0.5f));
-    c.LineTo(PointF(8.5f, 0.5f));
-    c.LineTo(PointF(4.5f, 5.5f));
-    c.ClosePath();
-    c.Fill(ColorRGBA(0.85f, 0.85f, 0.85f, 1));
+// A filled triangle on a transparent image of the given size.
+std::string Triangle(int width, int height, PointF a, PointF b, PointF c, ColorRGBA fill) {
+    Image image(width, height);
+    Canvasor canvas(image);
+    canvas.NewPath();
+    canvas.MoveTo(a);
+    canvas.LineTo(b);
+    canvas.LineTo(c);
+    canvas.ClosePath();
+    canvas.Fill(fill);
     return image.ToPNG();
 }
 
+std::string DownArrow() {
+    return Triangle(9, 6, PointF(0.5f, 0.5f), PointF(8.5f, 0.5f), PointF(4.5f, 5.5f),
+                    ColorRGBA(0.85f, 0.85f, 0.85f, 1));
+}
+
 std::string PopupToolSelect() {
-    Image image(5, 5);
-    Canvasor c(image);
-    c.NewPath();
-    c.MoveTo(PointF(5, 0));
-    c.LineTo(PointF(5, 5));
-    c.LineTo(PointF(0, 5));
-    c.ClosePath();
-    c.Fill(ColorRGBA(0.8f, 0.8f, 0.8f, 1));
-    return image.ToPNG();
+    return Triangle(5, 5, PointF(5, 0), PointF(5, 5), PointF(0, 5), ColorRGBA(0.8f, 0.8f, 0.8f, 1));
 }
 
 } // namespace
