@@ -217,48 +217,50 @@ bool WorkspaceFrame::GetTabInsertIndexFromPos(PointT const& global, long& index,
     return false;
 }
 
-void WorkspaceFrame::TabPanelNameChanged(TabPanel const& panel) {
-    long index = IndexOf(&panel);
-    if (index >= 0) {
-        GetTabWell()->UpdateTabName(index, panel.GetDisplayName());
-        UpdateForTabContainerChanges();
+namespace {
+
+// A tab shows some of its panel's properties. When one changes, the tab takes the new value (read
+// only when the panel has a tab in this frame) and the frame lays out its well and panels again, as
+// the tab may have grown or shrunk. The frame's layout step is private to it, so callers hand it in.
+template <typename Value, typename Property>
+void ShowOnTab(WorkspaceFrame& frame, void (WorkspaceFrame::*layOut)(), TabPanel const& panel,
+               void (UI_TabWell::*show)(long, Value), Property (TabPanel::*read)() const) {
+    if (long index = frame.IndexOf(&panel); index >= 0) {
+        (frame.GetTabWell()->*show)(index, (panel.*read)());
+        (frame.*layOut)();
     }
+}
+
+} // namespace
+
+void WorkspaceFrame::TabPanelNameChanged(TabPanel const& panel) {
+    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::UpdateTabName,
+              &TabPanel::GetDisplayName);
 }
 
 void WorkspaceFrame::TabColorChanged(TabPanel const& panel) {
-    long index = IndexOf(&panel);
-    if (index >= 0) {
-        GetTabWell()->UpdateTabColor(index, panel.GetTabColor());
-        UpdateForTabContainerChanges();
-    }
+    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::UpdateTabColor,
+              &TabPanel::GetTabColor);
 }
 
 void WorkspaceFrame::TabPanelCanCloseChanged(TabPanel const& panel) {
-    if (long index = IndexOf(&panel); index >= 0) {
-        GetTabWell()->SetCanClose(index, panel.AllowClose());
-        UpdateForTabContainerChanges();
-    }
+    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetCanClose,
+              &TabPanel::AllowClose);
 }
 
 void WorkspaceFrame::TabPanelLockableChanged(TabPanel const& panel) {
-    if (long index = IndexOf(&panel); index >= 0) {
-        GetTabWell()->SetLockable(index, panel.IsLockable());
-        UpdateForTabContainerChanges();
-    }
+    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetLockable,
+              &TabPanel::IsLockable);
 }
 
 void WorkspaceFrame::TabPanelLockedChanged(TabPanel const& panel) {
-    if (long index = IndexOf(&panel); index >= 0) {
-        GetTabWell()->SetLocked(index, panel.GetLocked());
-        UpdateForTabContainerChanges();
-    }
+    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetLocked,
+              &TabPanel::GetLocked);
 }
 
 void WorkspaceFrame::TabPanelMultitabChanged(TabPanel const& panel) {
-    if (long index = IndexOf(&panel); index >= 0) {
-        GetTabWell()->SetMultitab(index, panel.IsMultiPaned());
-        UpdateForTabContainerChanges();
-    }
+    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetMultitab,
+              &TabPanel::IsMultiPaned);
 }
 
 // --- Closing ---
