@@ -1,0 +1,149 @@
+// The desktop's z-order of top-level windows, the window under a point, and activation (of windows
+// and of the application). The window table lives in Desktop.cpp, input in DesktopInput.cpp, time
+// in DesktopClock.cpp.
+#include "host/ui/Desktop.h"
+
+#include "host/ui/OS_Window.h"
+
+#include <algorithm>
+
+namespace orvui::ui {
+
+void Desktop::LiftOwned(NativeWindow owner) {
+    std::vector<NativeWindow> owned;
+    for (NativeWindow w : zOrder_) {
+        if (Find(w)->owner == owner) {
+            owned.push_back(w);
+        }
+    }
+    for (NativeWindow w : owned) {
+        ++stackingChanges_;
+        zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), w), zOrder_.end());
+        zOrder_.push_back(w);
+        LiftOwned(w);
+    }
+}
+
+void Desktop::BringToFront(NativeWindow w) {
+    w = TopLevelOf(w);
+    if (!w) {
+        return;
+    }
+    if (zOrder_.empty() || zOrder_.back() != w) {
+        ++stackingChanges_;
+    }
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), w), zOrder_.end());
+    zOrder_.push_back(w);
+    LiftOwned(w);
+}
+
+std::vector<NativeWindow> Desktop::EnumerateWindows() const {
+    return std::vector<NativeWindow>(zOrder_.rbegin(), zOrder_.rend());
+}
+
+NativeWindow Desktop::DeepestChildAt(NativeWindow w, PointT global) const {
+    NativeWindowRecord const* record = Find(w);
+    for (auto it = record->children.rbegin(); it != record->children.rend(); ++it) {
+        NativeWindowRecord const* child = Find(*it);
+        if (child->shown && !(child->exStyle & style::MouseTransparent) &&
+            (!child->object || child->object->UI_AreAllParentsVisible()) &&
+            GetWindowRect(*it).Contains(global)) {
+            return DeepestChildAt(*it, global);
+        }
+    }
+    return w;
+}
+
+NativeWindow Desktop::WindowFromPoint(PointT global) const {
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        NativeWindowRecord const* record = Find(*it);
+        bool passThrough = (record->exStyle & style::MouseTransparent) || record->opacity < 1.0f;
+        if (!record->shown || passThrough || record->showState == ShowState::Minimized ||
+            !record->rect.Contains(global)) {
+            continue;
+        }
+        return DeepestChildAt(*it, global);
+    }
+    return 0;
+}
+
+void Desktop::SendCaptionActivation(NativeWindow w, bool active, NativeWindow other) {
+    SendMessage(w, message::CaptionActivate, active ? 1 : 0, static_cast<std::intptr_t>(other));
+    if (OS_Window* object = GetObject(w)) {
+        boost::intrusive_ptr<UI_Node> keep(object->IsReferenced() ? object : nullptr);
+        object->UI_ActivationChanged(active);
+    }
+}
+
+void Desktop::Activate(NativeWindow w) {
+    w = TopLevelOf(w);
+    if (!w) {
+        return;
+    }
+    BringToFront(w);
+    if (!applicationActive_) {
+        applicationActive_ = true;
+        SendToOwnWindows(message::ActivateApp, 1);
+    }
+    if (w == active_ || !IsWindow(w)) {
+        return;
+    }
+    NativeWindow previous = active_;
+    active_ = w;
+    lastActive_ = w;
+    if (previous) {
+        SendCaptionActivation(previous, false, w);
+    }
+    if (IsWindow(w)) {
+        SendCaptionActivation(w, true, previous);
+    }
+}
+
+void Desktop::SendToOwnWindows(unsigned msg, std::uintptr_t wParam) {
+    // Handlers may destroy windows: every window is looked up again before it is sent to.
+    for (NativeWindow top : EnumerateWindows()) {
+        NativeWindowRecord const* record = Find(top);
+        if (record && record->threadId == CurrentThreadId()) {
+            SendMessage(top, msg, wParam, 0);
+        }
+    }
+}
+
+void Desktop::SetApplicationActive(bool active) {
+    if (active == applicationActive_) {
+        return;
+    }
+    if (!active) {
+        applicationActive_ = false;
+        SendToOwnWindows(message::ActivateApp, 0);
+        NativeWindow w = active_;
+        active_ = 0;
+        if (w && IsWindow(w)) {
+            SendCaptionActivation(w, false, 0);
+        }
+        return;
+    }
+    // Coming back: the window that was active is active again.
+    if (lastActive_ && IsWindow(lastActive_)) {
+        Activate(lastActive_);
+    } else {
+        applicationActive_ = true;
+        SendToOwnWindows(message::ActivateApp, 1);
+    }
+}
+
+bool Desktop::IsCaptionActive(NativeWindow w) const {
+    NativeWindowRecord const* record = Find(w);
+    return record && record->captionActive;
+}
+
+void Desktop::SetCaptionActive(NativeWindow w, bool active) {
+    // Only a change repaints: a window activated again while it is already active (as each newly
+    // focused panel does) must not cost a whole repaint.
+    if (NativeWindowRecord* record = Find(w); record && record->captionActive != active) {
+        record->captionActive = active;
+        record->dirty = true;
+    }
+}
+
+} // namespace orvui::ui

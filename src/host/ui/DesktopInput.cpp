@@ -1,0 +1,217 @@
+// The desktop's input routing: mouse capture, mouse messages to the capturing window or the one
+// under the pointer, moving and resizing windows by their chrome, presses on menu bars, and keys.
+// The window table lives in Desktop.cpp, z-order and activation in DesktopActivation.cpp.
+#include "host/ui/Desktop.h"
+
+#include "host/core/TextConversion.h"
+#include "host/ui/NodeManager.h"
+#include "host/ui/OS_Window.h"
+#include "host/ui/canvasor/Canvasor.h"
+
+#include <algorithm>
+
+namespace orvui::ui {
+
+// --- Capture ---
+
+void Desktop::SetCapture(NativeWindow w) {
+    if (w == capture_ || !IsWindow(w)) {
+        return;
+    }
+    NativeWindow previous = capture_;
+    capture_ = w;
+    if (previous) {
+        SendMessage(previous, message::CaptureLost, 0, static_cast<std::intptr_t>(w));
+    }
+}
+
+void Desktop::ReleaseCapture() {
+    NativeWindow previous = capture_;
+    capture_ = 0;
+    if (previous) {
+        SendMessage(previous, message::CaptureLost, 0, 0);
+    }
+}
+
+// --- Input ---
+
+void Desktop::SendMouse(unsigned msg, PointT global, std::uintptr_t wParam, std::intptr_t) {
+    NativeWindow target = capture_ ? capture_ : WindowFromPoint(global);
+    if (!target) {
+        cursor_ = cursor::Arrow;
+        return;
+    }
+    if (!capture_ && !IsEnabled(TopLevelOf(target))) {
+        return;
+    }
+    RectT client = GetClientRect(target);
+    SendMessage(target, msg, wParam | modifiers_,
+                MakePointParam(global.x - client.left, global.y - client.top));
+}
+
+bool Desktop::StartChromeDrag(NativeWindow w, PointT global) {
+    NativeWindowRecord const* record = Find(w);
+    if (!record || record->parent || (record->style & style::Caption) != style::Caption ||
+        record->showState != ShowState::Normal) {
+        return false;
+    }
+    RectT r = record->rect;
+    RectT client = GetClientRect(w);
+    if (client.Contains(global)) {
+        return false;
+    }
+    int edges = 0;
+    if (record->style & style::SizingFrame) {
+        edges |= global.x < r.left + BorderWidth ? 1 : 0;
+        edges |= global.y < r.top + BorderWidth ? 2 : 0;
+        edges |= global.x >= r.Right() - BorderWidth ? 4 : 0;
+        edges |= global.y >= r.Bottom() - BorderWidth ? 8 : 0;
+    }
+    bool inTitle = global.y < r.top + BorderWidth + TitleBarHeight;
+    if (!edges && !inTitle) {
+        return false; // the menu bar
+    }
+    drag_ = edges ? Drag::Resize : Drag::Move;
+    dragEdges_ = edges;
+    dragWindow_ = w;
+    dragStart_ = global;
+    dragStartRect_ = r;
+    if (OS_Window* object = record->object) {
+        UI_NodeManager::Get()->NotifyUserResize(true, object, drag_ == Drag::Resize);
+    }
+    return true;
+}
+
+void Desktop::ContinueChromeDrag(PointT global) {
+    int dx = global.x - dragStart_.x, dy = global.y - dragStart_.y;
+    RectT r = dragStartRect_;
+    if (drag_ == Drag::Move) {
+        SetWindowRect(dragWindow_, r.Offset(dx, dy));
+        return;
+    }
+    // Resizing never shrinks a window below its chrome.
+    int minimum = 2 * BorderWidth + TitleBarHeight;
+    int left = r.left, top = r.top, right = r.Right(), bottom = r.Bottom();
+    if (dragEdges_ & 1) {
+        left = std::min(left + dx, right - minimum);
+    }
+    if (dragEdges_ & 2) {
+        top = std::min(top + dy, bottom - minimum);
+    }
+    if (dragEdges_ & 4) {
+        right = std::max(right + dx, left + minimum);
+    }
+    if (dragEdges_ & 8) {
+        bottom = std::max(bottom + dy, top + minimum);
+    }
+    SetWindowRect(dragWindow_, RectT::FromEdges(left, top, right, bottom));
+}
+
+void Desktop::EndChromeDrag() {
+    NativeWindow w = dragWindow_;
+    bool resize = drag_ == Drag::Resize;
+    drag_ = Drag::None;
+    dragWindow_ = 0;
+    if (OS_Window* object = GetObject(w)) {
+        UI_NodeManager::Get()->NotifyUserResize(false, object, resize);
+    }
+}
+
+void Desktop::MouseMove(PointT global) {
+    mouse_ = global;
+    if (drag_ != Drag::None) {
+        ContinueChromeDrag(global);
+        return;
+    }
+    SendMouse(message::MouseMove, global, buttonDown_ ? 1 : 0);
+}
+
+void Desktop::SetMenuBar(NativeWindow w, std::vector<std::u16string> titles) {
+    if (NativeWindowRecord* record = Find(w); record && record->hasMenu) {
+        record->menuTitles = std::move(titles);
+        record->dirty = true;
+    }
+}
+
+std::vector<RectT> Desktop::GetMenuBarItemRects(NativeWindow w) const {
+    std::vector<RectT> rects;
+    NativeWindowRecord const* record = Find(w);
+    if (!record || !record->hasMenu) {
+        return rects;
+    }
+    int x = record->rect.left + BorderWidth;
+    for (std::u16string const& title : record->menuTitles) {
+        int width =
+            int(canvasor::Canvasor::Measure(orvcore::utility::UTF16to8(title), canvasor::Font()).width) + 16;
+        rects.emplace_back(x, record->rect.top + BorderWidth + TitleBarHeight, width, MenuBarHeight);
+        x += width;
+    }
+    return rects;
+}
+
+RectT Desktop::GetMenuBarItemRect(NativeWindow w, std::size_t index) const {
+    std::vector<RectT> rects = GetMenuBarItemRects(w);
+    return index < rects.size() ? rects[index] : RectT();
+}
+
+void Desktop::MouseDown(PointT global, int button, int clickCount) {
+    mouse_ = global;
+    buttonDown_ = true;
+    NativeWindow target = capture_ ? capture_ : WindowFromPoint(global);
+    NativeWindow top = TopLevelOf(target);
+    if (top && !capture_) {
+        if (!IsEnabled(top)) {
+            Beep(0);
+            return;
+        }
+        Activate(top);
+        if (button == 0 && StartChromeDrag(top, global)) {
+            return;
+        }
+        if (button == 0) {
+            std::vector<RectT> titles = GetMenuBarItemRects(top);
+            for (std::size_t i = 0; i < titles.size(); ++i) {
+                if (titles[i].Contains(global)) {
+                    buttonDown_ = false; // the menu takes the press
+                    SendMessage(top, message::MenuBarPressed, i, 0);
+                    return;
+                }
+            }
+        }
+    }
+    unsigned msg = button == 0 ? (clickCount >= 2 ? message::LeftButtonDoubleClick : message::LeftButtonDown)
+                   : button == 2 ? message::MiddleButtonDown
+                                 : message::RightButtonDown;
+    SendMouse(msg, global, button == 0 ? 1 : button == 2 ? 0x10 : 2);
+}
+
+void Desktop::MouseUp(PointT global, int button) {
+    mouse_ = global;
+    buttonDown_ = false;
+    if (drag_ != Drag::None) {
+        EndChromeDrag();
+        return;
+    }
+    SendMouse(button == 0   ? message::LeftButtonUp
+              : button == 2 ? message::MiddleButtonUp
+                            : message::RightButtonUp,
+              global, 0);
+}
+
+void Desktop::MouseWheel(PointT global, int delta) {
+    mouse_ = global;
+    SendMouse(message::MouseWheel, global,
+              static_cast<std::uintptr_t>(static_cast<std::uint16_t>(delta)) << 16);
+}
+
+void Desktop::KeyDown(unsigned keyCode, char32_t character) {
+    KeyboardEvent event(keyCode, true, modifiers_, character);
+    UI_NodeManager::Get()->DispatchKey(event);
+}
+
+void Desktop::KeyUp(unsigned keyCode) {
+    KeyboardEvent event(keyCode, false, modifiers_);
+    UI_NodeManager::Get()->DispatchKey(event);
+}
+
+} // namespace orvui::ui
