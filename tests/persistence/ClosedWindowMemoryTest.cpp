@@ -33,6 +33,7 @@ protected:
 } // namespace
 
 TEST_F(ClosedWindowMemory, AClosedWindowComesBackForItsPanelTypes) {
+    LeavesWindows(2);
     BuildTwoFrames();
     TopLevelWindow* floating = OpenFloating();
     boost::intrusive_ptr<TabPanel> scope(floating->GetFrame(1)->GetFrontTabPanel());
@@ -120,6 +121,7 @@ TEST_F(ClosedWindowMemory, TheMemoryIsWrittenAndReadBackInOrder) {
 }
 
 TEST_F(ClosedWindowMemory, AClosedPanelComesBackInItsOldWindowAfterARestart) {
+    LeavesWindows(2);
     BuildTwoFrames();
     TopLevelWindow* floating = OpenFloating();
     ASSERT_TRUE(workspace->RemoveWindow(floating, true));

@@ -115,6 +115,7 @@ TEST_F(WorkspaceDocument, RestoringIntoTheSameWorkspaceReusesEveryPanel) {
 }
 
 TEST_F(WorkspaceDocument, AFreshWorkspaceRestoresTheSameDocument) {
+    LeavesWindows(2);
     BuildTwoFrames();
     right->AddTab("mixer", true);
     Painted(right->GetTabPanel(1))->state = "solo";
@@ -225,6 +226,7 @@ TEST_F(WorkspaceDocument, TheMaximisedFrameIsFoundByItsPathBothWays) {
 }
 
 TEST_F(WorkspaceDocument, WindowsAreReusedInOrderAndTheRestRemovedOrMade) {
+    LeavesWindows(3);
     BuildTwoFrames();
     auto second = workspace->AddTopLevelWindow(false, nullptr);
     second->CreateRootFrame("mixer", true, true);
@@ -252,6 +254,7 @@ TEST_F(WorkspaceDocument, WindowsAreReusedInOrderAndTheRestRemovedOrMade) {
 }
 
 TEST_F(WorkspaceDocument, TheFirstWindowCanBeToldWhereToOpen) {
+    LeavesWindows(2);
     BuildTwoFrames();
     workspace->AddTopLevelWindow(false, nullptr)->CreateRootFrame("mixer", true, true);
     PropList doc;
