@@ -153,7 +153,7 @@ TEST_F(DemoTour, ABadLineIsReportedWithItsNumberAndChangesNothing) {
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));
     for (char const* bad : {"jump", "drag source onto program sideways", "switch Nowhere", "float info",
-                            "float info here there", "toggle unicorn"}) {
+                            "float info here there", "toggle unicorn", "menu Nothing"}) {
         EXPECT_THROW(tour.Run(bad), orvdemo::TourError) << bad;
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));

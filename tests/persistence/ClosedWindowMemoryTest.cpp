@@ -20,13 +20,9 @@ protected:
     }
     // A floating window: mixer | scope, closed by the user.
     TopLevelWindow* OpenFloating() {
-        RectT rect(300, 250, 600, 400);
-        auto floating = workspace->AddTopLevelWindow(false, &rect);
-        floating->UI_Show(true);
-        WorkspaceFrame* first = floating->CreateRootFrame("mixer", true, true);
-        floating->AddTabbedFrame(first, "scope", LayoutManager::Right);
-        Painted(first->GetFrontTabPanel())->state = "bus 4";
-        return floating.get();
+        TopLevelWindow* floating = Float("V(mixer,scope)", RectT(300, 250, 600, 400)).get();
+        Painted(floating->GetFrame(0)->GetFrontTabPanel())->state = "bus 4";
+        return floating;
     }
 };
 

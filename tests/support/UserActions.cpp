@@ -129,7 +129,7 @@ PointT OnEdge(TopLevelWindow const* window, DropZone::DropType side) {
 PointT InZone(DropZoneOverlayWindow const* overlay, DropZone::DropType zone) {
     PointT point;
     if (!Need(overlay, "drop-zone overlay").PointInZone(zone, point)) {
-        throw UserActionError("the overlay offers no " + ZoneName(zone) + " drop zone");
+        throw UserActionError("the overlay offers no drop zone '" + ZoneName(zone) + "'");
     }
     return point;
 }
@@ -149,7 +149,7 @@ std::string ZoneName(DropZone::DropType zone) {
     case DropZone::TabWell:
         return "tab row";
     default:
-        return "no";
+        return "none";
     }
 }
 
@@ -202,14 +202,14 @@ void DragTabToZone(WorkspaceFrame const* from, long tab, WorkspaceFrame const* o
     }
     PointT target;
     if (!overlay->PointInZone(zone, target)) {
-        AbandonDrag(FrameName(onto) + " offers no " + ZoneName(zone) + " drop zone");
+        AbandonDrag(FrameName(onto) + " offers no drop zone '" + ZoneName(zone) + "'");
     }
     GlideTo(target);
     DropZoneOverlayWindow* shown = window->GetDropZoneOverlay();
     DropZone::DropType active = shown ? shown->GetActiveDropZone() : DropZone::None;
     if (active != zone) {
-        AbandonDrag("the pointer is in the " + ZoneName(active) + " drop zone of " + FrameName(onto) +
-                    ", not in its " + ZoneName(zone) + " zone");
+        AbandonDrag("the pointer is in the drop zone '" + ZoneName(active) + "' of " + FrameName(onto) +
+                    ", not in its zone '" + ZoneName(zone) + "'");
     }
     Release(target);
 }

@@ -208,6 +208,18 @@ TEST_F(Dragging, ATabDroppedOnAFramesBodyJoinsItsTabs) {
     EXPECT_EQ(workspace->GetTracker(), nullptr);
 }
 
+TEST_F(Dragging, ADropWhereNoZoneIsOfferedEndsTheDragWithoutDockingAndSaysWhy) {
+    try {
+        DragTabToZone(right, 1, left, DropZone::None);
+        ADD_FAILURE() << "a drop in no zone was done";
+    } catch (UserActionError const& e) {
+        EXPECT_EQ(std::string(e.what()), "the frame of editor offers no drop zone 'none'");
+    }
+    EXPECT_EQ(workspace->GetTracker(), nullptr);
+    EXPECT_EQ(main->GetDropZoneOverlay(), nullptr);
+    EXPECT_EQ(Layout(), "V(editor,browser+mixer)");
+}
+
 TEST_F(Dragging, ATabDroppedInAnotherTabRowGoesWhereThePointerIs) {
     left->AddTab("mixer", true);
     left->AddTab("browser", true); // left: editor, mixer, browser
