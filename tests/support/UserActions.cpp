@@ -62,6 +62,19 @@ bool WithMenu(std::function<bool(MenuWindow&)> const& choose, std::function<void
     return chosen;
 }
 
+// Clicks the first item, separators aside, that the test picks; false when none.
+bool ClickFirstItem(MenuWindow& menu,
+                    std::function<bool(orvui::utility::OS_Menu::Item const&)> const& wanted) {
+    auto const& items = menu.GetMenu().Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].separator && wanted(items[i])) {
+            ClickItem(menu, i);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string Offered(MenuWindow const& menu) {
     std::string offered;
     for (auto const& item : menu.GetMenu().Items()) {
@@ -229,25 +242,12 @@ void ClickItem(MenuWindow& menu, std::size_t position) {
 }
 
 bool ClickItemNamed(MenuWindow& menu, std::u16string const& text) {
-    auto const& items = menu.GetMenu().Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].separator && items[i].text == text) {
-            ClickItem(menu, i);
-            return true;
-        }
-    }
-    return false;
+    return ClickFirstItem(menu, [&](orvui::utility::OS_Menu::Item const& item) { return item.text == text; });
 }
 
 bool ClickItemOfCommand(MenuWindow& menu, unsigned long command) {
-    auto const& items = menu.GetMenu().Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].separator && items[i].command == command) {
-            ClickItem(menu, i);
-            return true;
-        }
-    }
-    return false;
+    return ClickFirstItem(menu,
+                          [&](orvui::utility::OS_Menu::Item const& item) { return item.command == command; });
 }
 
 void ChooseFlyoutItem(WorkspaceFrame const* frame, unsigned long command) {
