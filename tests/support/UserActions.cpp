@@ -148,22 +148,15 @@ PointT InZone(DropZoneOverlayWindow const* overlay, DropZone::DropType zone) {
 }
 
 std::string ZoneName(DropZone::DropType zone) {
-    switch (zone) {
-    case DropZone::Left:
-        return "left";
-    case DropZone::Right:
-        return "right";
-    case DropZone::Top:
-        return "top";
-    case DropZone::Bottom:
-        return "bottom";
-    case DropZone::Center:
-        return "center";
-    case DropZone::TabWell:
-        return "tab row";
-    default:
-        return "none";
+    static std::pair<DropZone::DropType, char const*> const names[] = {
+        {DropZone::Left, "left"},     {DropZone::Right, "right"},   {DropZone::Top, "top"},
+        {DropZone::Bottom, "bottom"}, {DropZone::Center, "center"}, {DropZone::TabWell, "tab row"}};
+    for (auto const& [type, name] : names) {
+        if (type == zone) {
+            return name;
+        }
     }
+    return "none";
 }
 
 void Press(PointT at, int button, int clicks) {

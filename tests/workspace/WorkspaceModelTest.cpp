@@ -489,3 +489,32 @@ TEST_F(WorkspaceModel, FocusGivenToAFrameGoesOnToItsFrontPanel) {
     EXPECT_TRUE(right->GetTabWell()->GetFocusedLook());
     EXPECT_FALSE(left->GetTabWell()->GetFocusedLook());
 }
+
+TEST_F(WorkspaceModel, ALayoutStringBuildsTheWindowItNamesAndNothingElse) {
+    struct Case {
+        char const* layout;
+        char const* lastFrame; // the frame named last, the last of the frames handed back
+    };
+    for (Case const& c :
+         {Case{"editor", "editor"}, Case{"browser+mixer+editor", "browser+mixer+editor"}, Case{"-", "-"},
+          Case{"V(editor,browser)", "browser"}, Case{"H(V(editor,-),browser+mixer)", "browser+mixer"},
+          Case{"V(editor,H(browser,V(mixer,editor+browser)))", "editor+browser"}}) {
+        SCOPED_TRACE(c.layout);
+        TopLevelWindowP window = workspace->AddTopLevelWindow(false, nullptr);
+        std::vector<WorkspaceFrame*> frames = BuildLayout(*window, c.layout);
+        EXPECT_EQ(WorkspaceUtils::LayoutString(*window), c.layout);
+        EXPECT_EQ(frames.size(), window->GetFrameCount());
+        EXPECT_EQ(WorkspaceUtils::FrameLayoutName(*frames.back()), c.lastFrame);
+        ASSERT_TRUE(workspace->RemoveWindow(window.get(), false));
+    }
+    // What it cannot read or make it refuses, having built nothing, or in a window already built.
+    for (char const* bad : {"_", "V(editor,", "V(editor,browser))", "H(+editor,mixer)", ""}) {
+        EXPECT_THROW(Build(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(main->GetFrameCount(), 0u);
+    BuildTwoFrames();
+    EXPECT_THROW(Build("editor"), std::invalid_argument);
+    EXPECT_THROW(BuildLayout(*workspace->AddTopLevelWindow(false, nullptr), "V(editor,unknown)"),
+                 std::invalid_argument);
+    LeavesWindows(2);
+}
