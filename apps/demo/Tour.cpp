@@ -5,16 +5,13 @@
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
-#include "host/ui/Menu.h"
-#include "host/ui/Modal.h"
-#include "host/ui/controls/TabWell.h"
 #include "layout/DropZone.h"
 #include "layout/Frame.h"
 #include "layout/FrameDataProxy.h"
 #include "layout/LayoutWalk.h"
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
-#include "workspace/DropZoneOverlay.h"
+#include "support/UserActions.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
 
@@ -31,19 +28,6 @@ using orvui::ui::RectT;
 namespace utils = orvworkspace::workspace::WorkspaceUtils;
 
 namespace {
-
-PointT Middle(RectT const& r) {
-    return PointT(r.left + r.width / 2, r.top + r.height / 2);
-}
-
-// Moves the pointer in short steps, as a hand does, so every drag step sees it.
-void GlideTo(PointT from, PointT to) {
-    constexpr int Steps = 8;
-    for (int i = 1; i <= Steps; ++i) {
-        Desktop::Get().MouseMove(
-            PointT(from.x + (to.x - from.x) * i / Steps, from.y + (to.y - from.y) * i / Steps));
-    }
-}
 
 std::vector<std::string> Words(std::string const& line) {
     std::istringstream in(line);
@@ -62,22 +46,21 @@ std::string Rest(std::string const& line, std::string const& command) {
 }
 
 DropZone::DropType ZoneNamed(std::string const& name) {
-    if (name == "left") {
-        return DropZone::Left;
-    }
-    if (name == "right") {
-        return DropZone::Right;
-    }
-    if (name == "top") {
-        return DropZone::Top;
-    }
-    if (name == "bottom") {
-        return DropZone::Bottom;
-    }
-    if (name == "center") {
-        return DropZone::Center;
+    for (auto zone : {DropZone::Left, DropZone::Right, DropZone::Top, DropZone::Bottom, DropZone::Center}) {
+        if (orvtest::ZoneName(zone) == name) {
+            return zone;
+        }
     }
     throw TourError("unknown drop zone '" + name + "' (left, right, top, bottom or center)");
+}
+
+// The user's actions say what went wrong in an error of their own; the tour reports it as its own.
+template <typename Action> void AsTourStep(Action&& action) {
+    try {
+        action();
+    } catch (orvtest::UserActionError const& e) {
+        throw TourError(e.what());
+    }
 }
 
 struct TabPlace {
@@ -93,18 +76,6 @@ TabPlace Find(Workspace const& workspace, std::string const& type) {
         throw TourError("no panel of type '" + type + "' is shown");
     }
     return {frame, index};
-}
-
-PointT OnTab(TabPlace const& place) {
-    return Middle(place.frame->GetTabWell()->GetTabGlobalRect(place.index));
-}
-
-PointT InZone(DropZoneOverlayWindow const& overlay, DropZone::DropType type) {
-    PointT point;
-    if (!overlay.PointInZone(type, point)) {
-        throw TourError("the frame offers no such drop zone");
-    }
-    return point;
 }
 
 // One window's split tree as Graphviz nodes and edges: splitters with their orientation, frames
@@ -198,38 +169,21 @@ void Tour::Run(std::string const& line) {
         DropZone::DropType zone = ZoneNamed(w[4]);
         TabPlace from = Find(workspace, w[1]);
         TabPlace onto = Find(workspace, w[3]);
-        PointT start = OnTab(from);
-        Desktop::Get().MouseMove(start);
-        Desktop::Get().MouseDown(start);
-        PointT over = Middle(onto.frame->UI_GetGlobalRect());
-        GlideTo(start, over);
-        TopLevelWindow* window = onto.frame->GetTopLevelWindow();
-        DropZoneOverlayWindow* overlay = window ? window->GetDropZoneOverlay() : nullptr;
-        if (!overlay) {
-            Desktop::Get().MouseUp(over);
-            throw TourError("no drop zones were offered over '" + w[3] + "'");
-        }
-        PointT target = InZone(*overlay, zone);
-        GlideTo(over, target);
-        Desktop::Get().MouseUp(target);
+        AsTourStep([&] { orvtest::DragTabToZone(from.frame, from.index, onto.frame, zone); });
     } else if (command == "float") {
         need(4, "float TYPE X Y");
         TabPlace from = Find(workspace, w[1]);
-        PointT start = OnTab(from);
         PointT target;
         try {
             target = PointT(std::stoi(w[2]), std::stoi(w[3]));
         } catch (std::logic_error const&) {
             throw TourError("usage: float TYPE X Y (X and Y whole numbers)");
         }
-        Desktop::Get().MouseMove(start);
-        Desktop::Get().MouseDown(start);
-        GlideTo(start, target);
-        Desktop::Get().MouseUp(target);
+        AsTourStep([&] { orvtest::DragTabTo(from.frame, from.index, target); });
     } else if (command == "maximize") {
         need(2, "maximize TYPE");
         TabPlace place = Find(workspace, w[1]);
-        Desktop::Get().MouseMove(Middle(place.frame->UI_GetGlobalRect()));
+        orvtest::MoveTo(orvtest::Middle(place.frame->UI_GetGlobalRect()));
         if (!utils::ToggleFrameMaximizationState(workspace)) {
             throw TourError("the frame of '" + w[1] + "' cannot be maximised");
         }
@@ -247,42 +201,9 @@ void Tour::Run(std::string const& line) {
         manager.RevertWorkspace(manager.GetCurrentWorkspace());
     } else if (command == "menu") {
         // A press on the menu bar's Window title, then a click on the item, as a hand would.
-        std::u16string item = orvcore::utility::UTF8to16(Rest(line, command));
-        bool found = false;
-        bool opened = false;
-        std::string offered;
-        {
-            orvui::ui::ScopedModalDriver driver([&](orvui::ui::UI_ModalWindow& modal) {
-                if (opened) {
-                    return; // a dialog the item opened: nobody answers, so it is cancelled
-                }
-                opened = true;
-                auto* menu = dynamic_cast<orvui::utility::MenuWindow*>(&modal);
-                for (std::size_t i = 0; menu && i < menu->GetMenu().GetItemCount(); ++i) {
-                    if (!menu->GetMenu().GetItem(i).separator) {
-                        offered += (offered.empty() ? "" : ", ") +
-                                   orvcore::utility::UTF16to8(menu->GetMenu().GetItem(i).text);
-                    }
-                    if (menu->GetMenu().GetItem(i).text == item) {
-                        found = true;
-                        PointT on = Middle(menu->GetItemGlobalRect(i));
-                        Desktop::Get().MouseMove(on);
-                        Desktop::Get().MouseDown(on);
-                        Desktop::Get().MouseUp(on);
-                        return;
-                    }
-                }
-                modal.CancelModal();
-            });
-            PointT title = Middle(Desktop::Get().GetMenuBarItemRect(app_.GetAppWindow(), 0));
-            Desktop::Get().MouseMove(title);
-            Desktop::Get().MouseDown(title);
-            Desktop::Get().MouseUp(title);
-        }
-        if (!found) {
-            throw TourError("the Window menu has no item '" + Rest(line, command) + "' (it offers " +
-                            (offered.empty() ? std::string("nothing") : offered) + ")");
-        }
+        AsTourStep([&] {
+            orvtest::ChooseMenuItem(app_.GetAppWindow(), 0, orvcore::utility::UTF8to16(Rest(line, command)));
+        });
     } else if (command == "snapshot") {
         need(2, "snapshot NAME");
         Snapshot(w[1]);

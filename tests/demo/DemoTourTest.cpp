@@ -7,6 +7,7 @@
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/Desktop.h"
+#include "support/Leftovers.h"
 #include "support/SnapshotOnFailure.h"
 #include "support/TempDir.h"
 #include "workspace/TabPanel.h"
@@ -48,7 +49,12 @@ protected:
         app = std::make_unique<orvdemo::DemoApp>(std::u16string(shipped.begin(), shipped.end()), u"Editing");
     }
     void CloseWindows() override { app.reset(); }
+    // Before the demo goes: a tour step that leaves a drag, an overlay, a broken split tree or a
+    // stray window behind fails the test.
     void TearDown() override {
+        for (std::string const& leftover : orvtest::LeftBehind(app->GetWorkspace(), windowsLeft)) {
+            ADD_FAILURE() << leftover;
+        }
         orvtest::DesktopScenario::TearDown();
         unsetenv("ORV_PREFS_DIR");
     }
@@ -60,6 +66,7 @@ protected:
 
     TempDir out;
     std::unique_ptr<orvdemo::DemoApp> app;
+    std::size_t windowsLeft = 1; // the main window, and floating ones a test leaves on purpose
 };
 
 } // namespace
@@ -146,7 +153,7 @@ TEST_F(DemoTour, ABadLineIsReportedWithItsNumberAndChangesNothing) {
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));
     for (char const* bad : {"jump", "drag source onto program sideways", "switch Nowhere", "float info",
-                            "float info here there", "toggle unicorn"}) {
+                            "float info here there", "toggle unicorn", "menu Nothing"}) {
         EXPECT_THROW(tour.Run(bad), orvdemo::TourError) << bad;
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));
@@ -154,6 +161,7 @@ TEST_F(DemoTour, ABadLineIsReportedWithItsNumberAndChangesNothing) {
 }
 
 TEST_F(DemoTour, TheShippedWorkspaceIsOfferedAndCopiedWhenChosen) {
+    windowsLeft = 2; // the Review workspace floats its meters
     std::vector<std::u16string> names;
     app->GetManager().GetWorkspaces(names);
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Audio", u"Color", u"Editing", u"Effects", u"Review"}));
@@ -167,6 +175,7 @@ TEST_F(DemoTour, TheShippedWorkspaceIsOfferedAndCopiedWhenChosen) {
 }
 
 TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks) {
+    windowsLeft = 2; // the History panel, made from the menu, opens in a window of its own
     auto const& menu = app->GetWindowMenu();
     std::vector<std::u16string> texts;
     for (auto const& item : menu.Items()) {

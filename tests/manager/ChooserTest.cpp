@@ -21,25 +21,6 @@ namespace dialogs = orvworkspace::workspaceutils;
 
 namespace {
 
-void ClickAt(PointT p) {
-    Desktop::Get().MouseMove(p);
-    Desktop::Get().MouseDown(p);
-    Desktop::Get().MouseUp(p);
-}
-
-void ClickNode(orvui::ui::UI_Node* node) {
-    ASSERT_NE(node, nullptr);
-    RectT r = node->UI_GetGlobalRect();
-    ClickAt(PointT(r.left + r.width / 2, r.top + r.height / 2));
-}
-
-void Type(std::u16string const& text) {
-    for (char16_t ch : text) {
-        unsigned code = (ch >= u'a' && ch <= u'z') ? unsigned(ch - u'a' + u'A') : unsigned(ch);
-        Desktop::Get().KeyDown(code, ch);
-    }
-}
-
 std::u16string Message(UI_ModalWindow& modal) {
     auto* text = dynamic_cast<orvui::controls::UI_StaticText*>(modal.UI_FindNodeByID("Message"));
     return text ? text->GetText() : std::u16string();
@@ -70,11 +51,8 @@ protected:
     }
     // Opens the drop-down with a click and picks an item with another.
     static void Pick(orvui::controls::UI_Popup& popup, long index) {
-        ScopedModalDriver driver(Steps({[index](UI_ModalWindow& m) {
-            auto& menu = dynamic_cast<orvui::utility::MenuWindow&>(m);
-            RectT r = menu.GetItemGlobalRect(index);
-            ClickAt(PointT(r.left + 10, r.top + r.height / 2));
-        }}));
+        ScopedModalDriver driver(Steps<orvui::utility::MenuWindow>(
+            {[index](orvui::utility::MenuWindow& menu) { ClickItem(menu, std::size_t(index)); }}));
         ClickNode(&popup);
     }
     template <typename Popup> boost::intrusive_ptr<Popup> Place(Popup* popup) {
@@ -206,7 +184,7 @@ TEST_F(Chooser, DeletingOffersEveryWorkspaceButTheCurrentOne) {
     }
     EXPECT_EQ(chosen, longName);
     {
-        ScopedModalDriver driver(Steps({[](UI_ModalWindow&) { Desktop::Get().KeyDown(key::Escape); }}));
+        ScopedModalDriver driver(Steps({[](UI_ModalWindow&) { PressKey(key::Escape); }}));
         EXPECT_FALSE(dialogs::GetWorkspaceNameForDelete(*workspace, {u"short"}, chosen));
     }
 }

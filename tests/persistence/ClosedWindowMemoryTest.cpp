@@ -20,19 +20,16 @@ protected:
     }
     // A floating window: mixer | scope, closed by the user.
     TopLevelWindow* OpenFloating() {
-        RectT rect(300, 250, 600, 400);
-        auto floating = workspace->AddTopLevelWindow(false, &rect);
-        floating->UI_Show(true);
-        WorkspaceFrame* first = floating->CreateRootFrame("mixer", true, true);
-        floating->AddTabbedFrame(first, "scope", LayoutManager::Right);
-        Painted(first->GetFrontTabPanel())->state = "bus 4";
-        return floating.get();
+        TopLevelWindow* floating = Float("V(mixer,scope)", RectT(300, 250, 600, 400)).get();
+        Painted(floating->GetFrame(0)->GetFrontTabPanel())->state = "bus 4";
+        return floating;
     }
 };
 
 } // namespace
 
 TEST_F(ClosedWindowMemory, AClosedWindowComesBackForItsPanelTypes) {
+    LeavesWindows(2);
     BuildTwoFrames();
     TopLevelWindow* floating = OpenFloating();
     boost::intrusive_ptr<TabPanel> scope(floating->GetFrame(1)->GetFrontTabPanel());
@@ -120,6 +117,7 @@ TEST_F(ClosedWindowMemory, TheMemoryIsWrittenAndReadBackInOrder) {
 }
 
 TEST_F(ClosedWindowMemory, AClosedPanelComesBackInItsOldWindowAfterARestart) {
+    LeavesWindows(2);
     BuildTwoFrames();
     TopLevelWindow* floating = OpenFloating();
     ASSERT_TRUE(workspace->RemoveWindow(floating, true));

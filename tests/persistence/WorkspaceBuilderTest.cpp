@@ -70,6 +70,7 @@ TEST_F(WorkspaceBuilderTest, FramesClampTheirFrontTabAndRememberClosedOnes) {
 }
 
 TEST_F(WorkspaceBuilderTest, SurplusWindowsGoAndMissingOnesAreMade) {
+    LeavesWindows(3);
     BuildTwoFrames();
     workspace->AddTopLevelWindow(false, nullptr)->CreateRootFrame("mixer", true, true);
     workspace->AddTopLevelWindow(false, nullptr)->CreateRootFrame("browser", true, true);

@@ -35,8 +35,7 @@ std::string StateText(std::string const& state) {
 }
 
 TEST_F(WorkspaceDocument, ASmallWorkspaceIsWrittenKeyByKey) {
-    BuildTwoFrames();
-    right->AddTab("mixer", true);
+    BuildTwoFrames("V(editor,browser+mixer)");
     Painted(right->GetTabPanel(0))->state = "bookmarks";
     right->AddRemovedTabData("scope", "<prop.list/>");
     PropList doc;
@@ -88,10 +87,12 @@ TEST_F(WorkspaceDocument, ASmallWorkspaceIsWrittenKeyByKey) {
 }
 
 TEST_F(WorkspaceDocument, RestoringIntoTheSameWorkspaceReusesEveryPanel) {
-    BuildTwoFrames();
-    TabPanel* mixer = right->AddTab("mixer", true);
+    auto frames = Build("V(H(editor,mixer),browser+mixer)");
+    left = frames[0];
+    WorkspaceFrame* bottom = frames[1];
+    right = frames[2];
+    TabPanel* mixer = right->GetTabPanel(1);
     right->BringTabToFront(0L);
-    WorkspaceFrame* bottom = main->AddTabbedFrame(left, "mixer", LayoutManager::Bottom);
     Painted(bottom->GetFrontTabPanel())->state = "bus 2";
     TabPanel* editor = left->GetFrontTabPanel();
     PropList before;
@@ -115,12 +116,9 @@ TEST_F(WorkspaceDocument, RestoringIntoTheSameWorkspaceReusesEveryPanel) {
 }
 
 TEST_F(WorkspaceDocument, AFreshWorkspaceRestoresTheSameDocument) {
-    BuildTwoFrames();
-    right->AddTab("mixer", true);
+    BuildTwoFrames("V(editor,browser+mixer)");
     Painted(right->GetTabPanel(1))->state = "solo";
-    auto floating = workspace->AddTopLevelWindow(false, nullptr);
-    floating->UI_Show(true);
-    floating->CreateRootFrame("browser", true, true);
+    Float("browser", TopLevelWindow::DefaultRect);
     PropList doc;
     SaveWorkspace(*workspace, doc, u"Mixing");
 
@@ -225,6 +223,7 @@ TEST_F(WorkspaceDocument, TheMaximisedFrameIsFoundByItsPathBothWays) {
 }
 
 TEST_F(WorkspaceDocument, WindowsAreReusedInOrderAndTheRestRemovedOrMade) {
+    LeavesWindows(3);
     BuildTwoFrames();
     auto second = workspace->AddTopLevelWindow(false, nullptr);
     second->CreateRootFrame("mixer", true, true);
@@ -252,6 +251,7 @@ TEST_F(WorkspaceDocument, WindowsAreReusedInOrderAndTheRestRemovedOrMade) {
 }
 
 TEST_F(WorkspaceDocument, TheFirstWindowCanBeToldWhereToOpen) {
+    LeavesWindows(2);
     BuildTwoFrames();
     workspace->AddTopLevelWindow(false, nullptr)->CreateRootFrame("mixer", true, true);
     PropList doc;

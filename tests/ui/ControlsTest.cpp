@@ -9,6 +9,7 @@
 #include "host/ui/controls/Popup.h"
 #include "support/SnapshotOnFailure.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 
 using namespace orvtest;
 using namespace orvui::controls;
@@ -20,24 +21,6 @@ namespace {
 
 canvasor::ColorRGBA ColorRGBAOf(float r, float g, float b) {
     return canvasor::ColorRGBA(r, g, b, 1);
-}
-
-void ClickAt(PointT p, int clicks = 1) {
-    Desktop::Get().MouseMove(p);
-    Desktop::Get().MouseDown(p, 0, clicks);
-    Desktop::Get().MouseUp(p);
-}
-
-void ClickNode(UI_Node* node, int clicks = 1) {
-    RectT r = node->UI_GetGlobalRect();
-    ClickAt(PointT(r.left + r.width / 2, r.top + r.height / 2), clicks);
-}
-
-void Type(std::u16string const& text) {
-    for (char16_t ch : text) {
-        unsigned code = (ch >= u'a' && ch <= u'z') ? unsigned(ch - u'a' + u'A') : unsigned(ch);
-        Desktop::Get().KeyDown(code, ch);
-    }
 }
 
 ModalDriver Steps(std::vector<std::function<void(UI_ModalWindow&)>> steps) {
@@ -75,7 +58,7 @@ TEST_F(ControlsTest, ButtonsClickOnReleaseInsideAndOnEnter) {
     Desktop::Get().MouseDown(button->UI_LocalToGlobal(PointT(5, 5)));
     Desktop::Get().MouseUp(button->UI_LocalToGlobal(PointT(200, 200))); // released elsewhere
     EXPECT_EQ(clicks, 1);
-    Desktop::Get().KeyDown(key::Enter);
+    PressKey(key::Enter);
     EXPECT_EQ(clicks, 2);
     button->SetEnabled(false);
     ClickNode(button.get());
@@ -97,7 +80,7 @@ TEST_F(ControlsTest, TextEditTypesSelectsAllAndCommits) {
     EXPECT_TRUE(edit->IsAllSelected());
     Type(u"Edit");
     EXPECT_EQ(edit->GetText(), u"Edit");
-    Desktop::Get().KeyDown(key::Enter);
+    PressKey(key::Enter);
     EXPECT_EQ(committed, u"Edit");
     edit->SetMaxLength(5);
     Type(u"ing");
@@ -117,16 +100,16 @@ TEST_F(ControlsTest, CheckboxesListsSlidersAndSearch) {
     long activated = -1;
     list->SetActivateFunction([&](long i) { activated = i; });
     RectT row = list->GetRowGlobalRect(1);
-    ClickAt(PointT(row.left + 5, row.top + 5));
+    Click(PointT(row.left + 5, row.top + 5));
     EXPECT_EQ(list->GetSelection(), 1);
-    Desktop::Get().KeyDown(key::Down);
+    PressKey(key::Down);
     EXPECT_EQ(list->GetSelection(), 2);
-    ClickAt(PointT(row.left + 5, row.top + 5), 2);
+    Click(PointT(row.left + 5, row.top + 5), 0, 2);
     EXPECT_EQ(activated, 1);
 
     auto slider = Add(new UI_Slider, RectF(10, 210, 108, 20));
     slider->SetRange(0, 100);
-    ClickAt(slider->UI_LocalToGlobal(PointT(54, 10)));
+    Click(slider->UI_LocalToGlobal(PointT(54, 10)));
     EXPECT_NEAR(slider->GetValue(), 50, 1);
 
     auto search = Add(new UI_SearchBox, RectF(10, 240, 150, 22));
@@ -154,8 +137,7 @@ TEST_F(ControlsTest, PopupChoiceByClickSendsTheChangeAndSetsTheValue) {
             auto& menu = dynamic_cast<orvui::utility::MenuWindow&>(m);
             EXPECT_TRUE(menu.GetMenu().GetItem(0).checked);
             EXPECT_TRUE(menu.GetMenu().GetItem(2).separator);
-            RectT r = menu.GetItemGlobalRect(1);
-            ClickAt(PointT(r.left + 10, r.top + 5));
+            ClickItem(menu, 1);
         }}));
         ClickNode(popup.get());
     }
@@ -165,10 +147,9 @@ TEST_F(ControlsTest, PopupChoiceByClickSendsTheChangeAndSetsTheValue) {
     {
         ScopedModalDriver driver(Steps({[](UI_ModalWindow& m) {
                                             auto& menu = dynamic_cast<orvui::utility::MenuWindow&>(m);
-                                            RectT r = menu.GetItemGlobalRect(3); // disabled
-                                            ClickAt(PointT(r.left + 10, r.top + 5));
+                                            ClickItem(menu, 3); // disabled
                                         },
-                                        [](UI_ModalWindow&) { Desktop::Get().KeyDown(key::Escape); }}));
+                                        [](UI_ModalWindow&) { PressKey(key::Escape); }}));
         ClickNode(popup.get());
     }
     EXPECT_EQ(popup->GetValue(), 1);
@@ -192,8 +173,8 @@ TEST_F(ControlsTest, InputBoxAnsweredByTypingAndCancelled) {
     }
     EXPECT_EQ(name, u"Grading");
     {
-        ScopedModalDriver driver(Steps({[](UI_ModalWindow&) { Type(u"zzz"); },
-                                        [](UI_ModalWindow&) { Desktop::Get().KeyDown(key::Escape); }}));
+        ScopedModalDriver driver(
+            Steps({[](UI_ModalWindow&) { Type(u"zzz"); }, [](UI_ModalWindow&) { PressKey(key::Escape); }}));
         EXPECT_FALSE(
             orvui::ui::SimpleInputBox(nullptr, u"New Workspace", u"Name:", name, true, window.get()));
     }
@@ -201,7 +182,7 @@ TEST_F(ControlsTest, InputBoxAnsweredByTypingAndCancelled) {
     {
         ScopedModalDriver driver(Steps({[](UI_ModalWindow&) {
             Type(u" 2");
-            Desktop::Get().KeyDown(key::Enter); // Enter in the edit confirms
+            PressKey(key::Enter); // Enter in the edit confirms
         }}));
         EXPECT_TRUE(orvui::ui::SimpleInputBox(nullptr, u"New", u"Name:", name, false, window.get()));
     }
@@ -253,8 +234,7 @@ TEST_F(ControlsTest, AMessageBoxHoldsACallersPopup) {
     box->GetPreButtonLayoutDecorator()->ChildPushBack(popup);
     ScopedModalDriver driver([&](UI_ModalWindow& m) {
         if (auto* menu = dynamic_cast<orvui::utility::MenuWindow*>(&m)) {
-            RectT r = menu->GetItemGlobalRect(1);
-            ClickAt(PointT(r.left + 10, r.top + 5));
+            ClickItem(*menu, 1);
         } else if (popup->GetValue() == 0) {
             ClickNode(m.UI_FindNodeByID("Workspaces Popup")); // opens the popup's own menu
         } else {
@@ -283,7 +263,7 @@ TEST_F(ControlsTest, FileOpenDialogListsMatchingFilesAndReturnsTheChoice) {
         EXPECT_EQ(items[0].text, u"C-THEME.XML");
         EXPECT_EQ(items[1].text, u"b-theme.xml");
         RectT row = dialog->GetFileList()->GetRowGlobalRect(1);
-        ClickAt(PointT(row.left + 5, row.top + 5), 2);
+        Click(PointT(row.left + 5, row.top + 5), 0, 2);
     }}));
     ASSERT_TRUE(dialog->RunModal());
     EXPECT_EQ(dialog->GetFullPath(), folder.U16("b-theme.xml"));

@@ -3,6 +3,7 @@
 
 #include "host/ui/Menu.h"
 #include "support/SnapshotOnFailure.h"
+#include "support/UserActions.h"
 
 using namespace orvtest;
 using orvui::utility::MenuWindow;
@@ -24,13 +25,6 @@ protected:
     }
     static orvui::ui::ModalDriver Steps(std::vector<std::function<void(MenuWindow&)>> steps) {
         return orvtest::Steps<MenuWindow>(std::move(steps));
-    }
-    static void ClickItem(MenuWindow& m, std::size_t position) {
-        RectT r = m.GetItemGlobalRect(position);
-        PointT p(r.left + r.width / 2, r.top + r.height / 2);
-        Desktop::Get().MouseMove(p);
-        Desktop::Get().MouseDown(p);
-        Desktop::Get().MouseUp(p);
     }
     OS_Menu menu;
 };
@@ -57,28 +51,27 @@ TEST_F(MenuTest, AClickChoosesAnItemAndDisabledOnesCannotBeChosen) {
 
     orvui::ui::ScopedModalDriver second(Steps({[](MenuWindow& m) { ClickItem(m, 3); }, // disabled
                                                [](MenuWindow& m) { ClickItem(m, 2); }, // separator
-                                               [](MenuWindow&) { Desktop::Get().KeyDown(key::Escape); }}));
+                                               [](MenuWindow&) { PressKey(key::Escape); }}));
     EXPECT_EQ(UI_DoContextMenu(menu, PointT(300, 300)), 0u);
 }
 
 TEST_F(MenuTest, KeyboardMovesOverSeparatorsAndDisabledItems) {
-    orvui::ui::ScopedModalDriver driver(Steps({[](MenuWindow&) { Desktop::Get().KeyDown(key::Down); },
-                                               [](MenuWindow&) { Desktop::Get().KeyDown(key::Down); },
-                                               [](MenuWindow& m) {
-                                                   EXPECT_EQ(m.GetHighlighted(), 1);
-                                                   Desktop::Get().KeyDown(key::Down); // skips 2 and 3
-                                               },
-                                               [](MenuWindow& m) {
-                                                   EXPECT_EQ(m.GetHighlighted(), 4);
-                                                   Desktop::Get().KeyDown(key::Enter);
-                                               }}));
+    orvui::ui::ScopedModalDriver driver(
+        Steps({[](MenuWindow&) { PressKey(key::Down); }, [](MenuWindow&) { PressKey(key::Down); },
+               [](MenuWindow& m) {
+                   EXPECT_EQ(m.GetHighlighted(), 1);
+                   PressKey(key::Down); // skips 2 and 3
+               },
+               [](MenuWindow& m) {
+                   EXPECT_EQ(m.GetHighlighted(), 4);
+                   PressKey(key::Enter);
+               }}));
     EXPECT_EQ(UI_DoContextMenu(menu, PointT(300, 300)), 104u);
 }
 
 TEST_F(MenuTest, EscapeAPressOutsideOrNoDriverGiveNothing) {
     {
-        orvui::ui::ScopedModalDriver driver(
-            Steps({[](MenuWindow&) { Desktop::Get().KeyDown(key::Escape); }}));
+        orvui::ui::ScopedModalDriver driver(Steps({[](MenuWindow&) { PressKey(key::Escape); }}));
         EXPECT_EQ(UI_DoContextMenu(menu, PointT(300, 300)), 0u);
     }
     {

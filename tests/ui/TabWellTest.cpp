@@ -5,6 +5,7 @@
 #include "host/ui/Theme.h"
 #include "host/ui/controls/TabWell.h"
 #include "support/SnapshotOnFailure.h"
+#include "support/UserActions.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,12 +39,10 @@ protected:
         RectT r = well->GetTabGlobalRect(i);
         return PointT(r.left + int(float(r.width) * fx), r.top + int(float(r.height) * fy));
     }
-    PointT OnCloseBox(long i) const {
-        RectF box = well->GetTab(i)->CloseBoxRect();
-        return well->GetTab(i)->UI_LocalToGlobal(
-            PointT(int(box.left + box.width / 2), int(box.top + box.height / 2)));
-    }
-    void Click(PointT p, int button = 0, int clicks = 1) {
+    PointT OnCloseBox(long i) const { return orvtest::OnCloseBox(well.get(), i); }
+    // A press and release with no move before: the actions then hold the gesture alone, without
+    // the hover a move would report.
+    static void Click(PointT p, int button = 0, int clicks = 1) {
         Desktop::Get().MouseDown(p, button, clicks);
         Desktop::Get().MouseUp(p, button);
     }
@@ -140,12 +139,12 @@ TEST_F(TabWellTest, FlyoutGripperAndMenuButton) {
     well->SetFrontmost(1);
     actions.clear();
     RectT grip = well->GetFlyout()->GetGlobalGripperRect();
-    Click(PointT(grip.left + grip.width / 2, grip.top + grip.height / 2));
+    Click(Middle(grip));
     EXPECT_EQ(actions, (std::vector<std::string>{"2:1"}));
     EXPECT_EQ(lastRect, grip);
     actions.clear();
     RectT menu = well->GetFlyout()->GetGlobalMenuButtonRect();
-    Click(PointT(menu.left + menu.width / 2, menu.top + menu.height / 2));
+    Click(Middle(menu));
     EXPECT_EQ(actions, (std::vector<std::string>{"5:1"}));
     EXPECT_EQ(lastRect, menu);
 }

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
         workspace->log.clear();
-        BuildTwoFrames();
-        mixer = right->AddTab("mixer", true);
+        BuildTwoFrames("V(editor,browser+mixer)");
+        mixer = right->GetTabPanel(1);
         Desktop::Get().Activate(appWindow);
     }
     void TearDown() override {
@@ -42,44 +42,8 @@ protected:
         WorkspaceTest::TearDown();
     }
 
-    static void Press(PointT p) {
-        Desktop::Get().MouseMove(p);
-        Desktop::Get().MouseDown(p);
-    }
-    static void MoveTo(PointT p) { Desktop::Get().MouseMove(p); }
-    static void Release(PointT p) {
-        Desktop::Get().MouseMove(p);
-        Desktop::Get().MouseUp(p);
-    }
     TabDragger* Dragger() const { return dynamic_cast<TabDragger*>(workspace->GetTracker()); }
 
-    static PointT InZone(DropZoneOverlayWindow* overlay, DropZone::DropType type) {
-        PointT point;
-        EXPECT_TRUE(overlay->PointInZone(type, point)) << "no zone of type " << int(type);
-        return point;
-    }
-
-    // Drags the front tab of a frame over another frame and drops it in the zone of a type.
-    void DropTabInZone(WorkspaceFrame* from, long tab, WorkspaceFrame* onto, DropZone::DropType type) {
-        Press(OnTab(from, tab));
-        MoveTo(Middle(onto->UI_GetGlobalRect()));
-        ASSERT_NE(main->GetFrameDropZoneOverlay(), nullptr);
-        PointT target = InZone(main->GetDropZoneOverlay(), type);
-        MoveTo(target);
-        ASSERT_EQ(main->GetDropZoneOverlay()->GetActiveDropZone(), type);
-        Release(target);
-    }
-
-    std::vector<std::string> TabTypes(WorkspaceFrame* frame) const {
-        std::vector<std::string> types;
-        for (long i = 0; i < frame->GetTabCount(); ++i) {
-            types.push_back(frame->GetTabPanel(i)->GetTabType());
-        }
-        return types;
-    }
-    WorkspaceFrame* FrameHolding(TabPanel* panel) const {
-        return dynamic_cast<WorkspaceFrame*>(panel->GetFrame());
-    }
     // Whether one frame lies against a side of another (and alongside it).
     static bool Beside(WorkspaceFrame* frame, WorkspaceFrame* other, DropZone::DropType side) {
         RectT a = frame->UI_GetGlobalRect(), b = other->UI_GetGlobalRect();
@@ -99,13 +63,35 @@ protected:
             return false;
         }
     }
-    PointT Bar() const {
-        RectT l = left->UI_GetGlobalRect(), r = right->UI_GetGlobalRect();
-        return PointT((l.Right() + r.left) / 2, l.top + l.height / 2);
+    PointT Bar() const { return OnBar(left, right); }
+    // Takes every panel out of the main window, leaving it without frames.
+    void EmptyMainWindow() {
+        workspace->RemoveTab(left, 0L, false, false);
+        workspace->RemoveTab(right, 0L, false, false);
+        workspace->RemoveTab(right, 0L, false, false);
     }
 
     TabPanel* mixer = nullptr;
 };
+
+// A side to drop the mixer on, and the main window's layout after dropping it on that edge of the
+// window.
+struct SideCase {
+    DropZone::DropType side;
+    char const* besideWindow;
+};
+
+void PrintTo(SideCase const& c, std::ostream* out) {
+    *out << ZoneName(c.side);
+}
+
+class DraggingToASide : public Dragging, public ::testing::WithParamInterface<SideCase> {};
+
+std::string SideName(::testing::TestParamInfo<SideCase> const& info) {
+    std::string name = ZoneName(info.param.side);
+    name[0] = char(std::toupper(name[0]));
+    return name;
+}
 
 } // namespace
 
@@ -137,7 +123,7 @@ TEST_F(Dragging, EscapeEndsABarDragWithABeepAndKeepsWhereTheBarIs) {
     Press(bar);
     MoveTo(PointT(bar.x + 60, bar.y));
     int moved = left->UI_GetGlobalRect().width;
-    Desktop::Get().KeyDown(orvui::ui::key::Escape);
+    PressKey(orvui::ui::key::Escape);
     EXPECT_EQ(workspace->GetTracker(), nullptr);
     EXPECT_EQ(Desktop::Get().GetBeepCount(), beeps + 1);
     EXPECT_EQ(Desktop::Get().GetCapture(), 0u);
@@ -213,7 +199,7 @@ TEST_F(Dragging, ATabStartsMovingOnlyPastFivePixels) {
 // --- Tabs docked on another frame ---
 
 TEST_F(Dragging, ATabDroppedOnAFramesBodyJoinsItsTabs) {
-    DropTabInZone(right, 1, left, DropZone::Center);
+    DragTabToZone(right, 1, left, DropZone::Center);
     EXPECT_EQ(TabTypes(left), (std::vector<std::string>{"editor", "mixer"}));
     EXPECT_EQ(TabTypes(right), (std::vector<std::string>{"browser"}));
     EXPECT_EQ(left->GetFrontTabPanel(), mixer);
@@ -222,20 +208,16 @@ TEST_F(Dragging, ATabDroppedOnAFramesBodyJoinsItsTabs) {
     EXPECT_EQ(workspace->GetTracker(), nullptr);
 }
 
-TEST_F(Dragging, ATabDroppedOnEachEdgeBandOfAFrameMakesAFrameOnThatSide) {
-    for (auto side : {DropZone::Left, DropZone::Right, DropZone::Top, DropZone::Bottom}) {
-        SCOPED_TRACE(int(side));
-        DropTabInZone(right, 1, left, side);
-        WorkspaceFrame* made = FrameHolding(mixer);
-        ASSERT_NE(made, nullptr);
-        ASSERT_NE(made, left);
-        EXPECT_EQ(TabTypes(made), std::vector<std::string>{"mixer"});
-        EXPECT_EQ(main->GetFrameCount(), 3u);
-        EXPECT_TRUE(Beside(made, left, side));
-        // Back home for the next side.
-        DropTabInZone(made, 0, right, DropZone::Center);
-        ASSERT_EQ(main->GetFrameCount(), 2u);
+TEST_F(Dragging, ADropWhereNoZoneIsOfferedEndsTheDragWithoutDockingAndSaysWhy) {
+    try {
+        DragTabToZone(right, 1, left, DropZone::None);
+        ADD_FAILURE() << "a drop in no zone was done";
+    } catch (UserActionError const& e) {
+        EXPECT_EQ(std::string(e.what()), "the frame of editor offers no drop zone 'none'");
     }
+    EXPECT_EQ(workspace->GetTracker(), nullptr);
+    EXPECT_EQ(main->GetDropZoneOverlay(), nullptr);
+    EXPECT_EQ(Layout(), "V(editor,browser+mixer)");
 }
 
 TEST_F(Dragging, ATabDroppedInAnotherTabRowGoesWhereThePointerIs) {
@@ -255,32 +237,51 @@ TEST_F(Dragging, ATabDroppedInAnotherTabRowGoesWhereThePointerIs) {
     EXPECT_EQ(TabTypes(right), std::vector<std::string>{"mixer"});
 }
 
-TEST_F(Dragging, ATabDroppedOnAWindowEdgeSplitsTheWholeWindow) {
-    for (auto side : {DropZone::Left, DropZone::Top, DropZone::Right, DropZone::Bottom}) {
-        SCOPED_TRACE(int(side));
-        RectT edge;
-        main->GetEdgeDropZoneRect(side, edge, true);
-        PointT onEdge = Middle(edge);
-        Press(OnTab(right, 1));
-        MoveTo(Middle(left->UI_GetGlobalRect()));
-        MoveTo(onEdge);
-        ASSERT_NE(main->GetEdgeDropZoneOverlay(), nullptr);
-        EXPECT_EQ(main->GetDropZoneOverlay()->GetActiveDropZone(), side);
-        Release(onEdge);
-        WorkspaceFrame* made = FrameHolding(mixer);
-        ASSERT_NE(made, nullptr);
-        // The new frame sits beside everything else, directly under the root.
-        Splitter* parent = made->GetLMFrame()->GetParent();
-        Splitter* root = main->GetLayoutManager()->GetRootSplitter();
-        EXPECT_TRUE(parent == root || parent->GetParent() == root);
-        bool vertical = side == DropZone::Left || side == DropZone::Right;
-        EXPECT_EQ(parent->IsVertical(), vertical);
-        bool first = side == DropZone::Left || side == DropZone::Top;
-        EXPECT_EQ(parent->GetLeftOrTop() == made->GetLMFrame(), first);
-        DropTabInZone(made, 0, right, DropZone::Center);
-        ASSERT_EQ(main->GetFrameCount(), 2u);
-    }
+TEST_P(DraggingToASide, ATabDroppedOnAFramesEdgeBandMakesAFrameOnThatSide) {
+    DropZone::DropType side = GetParam().side;
+    DragTabToZone(right, 1, left, side);
+    WorkspaceFrame* made = FrameHolding(mixer);
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made, left);
+    EXPECT_EQ(TabTypes(made), std::vector<std::string>{"mixer"});
+    EXPECT_EQ(main->GetFrameCount(), 3u);
+    EXPECT_TRUE(Beside(made, left, side));
+    // Dropped back on its old frame's body, the new frame goes again.
+    DragTabToZone(made, 0, right, DropZone::Center);
+    ASSERT_EQ(main->GetFrameCount(), 2u);
+    EXPECT_EQ(Layout(), "V(editor,browser+mixer)");
 }
+
+TEST_P(DraggingToASide, ATabDroppedOnAWindowEdgeSplitsTheWholeWindow) {
+    DropZone::DropType side = GetParam().side;
+    PointT onEdge = OnEdge(main, side);
+    Press(OnTab(right, 1));
+    MoveTo(Middle(left->UI_GetGlobalRect()));
+    MoveTo(onEdge);
+    ASSERT_NE(main->GetEdgeDropZoneOverlay(), nullptr);
+    EXPECT_EQ(main->GetDropZoneOverlay()->GetActiveDropZone(), side);
+    Release(onEdge);
+    WorkspaceFrame* made = FrameHolding(mixer);
+    ASSERT_NE(made, nullptr);
+    // The new frame sits beside everything else, directly under the root.
+    Splitter* parent = made->GetLMFrame()->GetParent();
+    Splitter* root = main->GetLayoutManager()->GetRootSplitter();
+    EXPECT_TRUE(parent == root || parent->GetParent() == root);
+    bool vertical = side == DropZone::Left || side == DropZone::Right;
+    EXPECT_EQ(parent->IsVertical(), vertical);
+    bool first = side == DropZone::Left || side == DropZone::Top;
+    EXPECT_EQ(parent->GetLeftOrTop() == made->GetLMFrame(), first);
+    EXPECT_EQ(Layout(), GetParam().besideWindow);
+    DragTabToZone(made, 0, right, DropZone::Center);
+    ASSERT_EQ(main->GetFrameCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSide, DraggingToASide,
+                         ::testing::Values(SideCase{DropZone::Left, "V(mixer,V(editor,browser))"},
+                                           SideCase{DropZone::Right, "V(V(editor,browser),mixer)"},
+                                           SideCase{DropZone::Top, "H(mixer,V(editor,browser))"},
+                                           SideCase{DropZone::Bottom, "H(V(editor,browser),mixer)"}),
+                         SideName);
 
 // --- Tabs within their own row ---
 
@@ -316,7 +317,7 @@ TEST_F(Dragging, ATabReordersLiveInItsOwnRowAndDroppedInPlaceChangesNothing) {
 
 TEST_F(Dragging, AWholeFrameDraggedByItsGripperDocksAtAnotherFramesEdge) {
     WorkspaceFrame* bottom = main->AddTabbedFrame(left, "editor", LayoutManager::Bottom);
-    PointT grip = Middle(right->GetTabWell()->GetFlyout()->GetGlobalGripperRect());
+    PointT grip = OnGripper(right);
     Press(grip);
     ASSERT_NE(Dragger(), nullptr);
     EXPECT_TRUE(Dragger()->IsWholeFrame());
@@ -336,6 +337,7 @@ TEST_F(Dragging, AWholeFrameDraggedByItsGripperDocksAtAnotherFramesEdge) {
 // --- Tearing off ---
 
 TEST_F(Dragging, ATabTornOffFloatsAndBecomesPermanentOnRelease) {
+    LeavesWindows(2);
     RectT outer = main->UI_GetGlobalStructureRect();
     PointT outside(outer.Right() + 150, outer.top + 200);
     Press(OnTab(right, 1));
@@ -360,6 +362,7 @@ TEST_F(Dragging, ATabTornOffFloatsAndBecomesPermanentOnRelease) {
 }
 
 TEST_F(Dragging, HoldingControlMakesNoWindowATarget) {
+    LeavesWindows(2);
     Press(OnTab(right, 1));
     Desktop::Get().SetModifiers(4);
     MoveTo(Middle(left->UI_GetGlobalRect()));
@@ -374,9 +377,7 @@ TEST_F(Dragging, HoldingControlMakesNoWindowATarget) {
 
 TEST_F(Dragging, TheOnlyTabOfAFloatingWindowMovesThatWindow) {
     RectT start(1200, 200, 300, 250);
-    auto floating = workspace->AddTopLevelWindow(false, &start);
-    floating->UI_Show(true);
-    WorkspaceFrame* frame = floating->CreateRootFrame("editor", true, true);
+    WorkspaceFrame* frame = Float("editor", start)->GetRootFrame();
     TabPanel* editor = frame->GetFrontTabPanel();
     PointT grab = OnTab(frame, 0);
     Press(grab);
@@ -394,15 +395,8 @@ TEST_F(Dragging, TheOnlyTabOfAFloatingWindowMovesThatWindow) {
 }
 
 TEST_F(Dragging, ADropIntoAnEmptyMainWindowMakesTheContentItsRoot) {
-    RectT start(1200, 200, 300, 250);
-    auto floating = workspace->AddTopLevelWindow(false, &start);
-    floating->UI_Show(true);
-    WorkspaceFrame* frame = floating->CreateRootFrame("editor", true, true);
-    frame->AddTab("mixer", true);
-    // Empty the main window.
-    workspace->RemoveTab(left, 0L, false, false);
-    workspace->RemoveTab(right, 0L, false, false);
-    workspace->RemoveTab(right, 0L, false, false);
+    WorkspaceFrame* frame = Float("editor+mixer", RectT(1200, 200, 300, 250))->GetRootFrame();
+    EmptyMainWindow();
     ASSERT_EQ(main->GetRootFrame(), nullptr);
     TabPanel* moved = frame->GetTabPanel(1);
     Press(OnTab(frame, 1));
@@ -416,6 +410,7 @@ TEST_F(Dragging, ADropIntoAnEmptyMainWindowMakesTheContentItsRoot) {
 // --- Overlays ---
 
 TEST_F(Dragging, TheOverlayTintsTheTargetFrameAndGoesWhenThePointerLeaves) {
+    LeavesWindows(2);
     Press(OnTab(right, 1));
     MoveTo(Middle(left->UI_GetGlobalRect()));
     DropZoneOverlayWindow* overlay = main->GetFrameDropZoneOverlay();
@@ -443,34 +438,31 @@ TEST_F(Dragging, TheOverlayTintsTheTargetFrameAndGoesWhenThePointerLeaves) {
 }
 
 TEST_F(Dragging, AWindowsOnlyFrameIsNotOfferedThatWindowsEdges) {
-    RectT start(1200, 200, 400, 300);
-    auto floating = workspace->AddTopLevelWindow(false, &start);
-    floating->UI_Show(true);
-    WorkspaceFrame* frame = floating->CreateRootFrame("editor", true, true);
-    frame->AddTab("mixer", true);
-    PointT grip = Middle(frame->GetTabWell()->GetFlyout()->GetGlobalGripperRect());
+    TopLevelWindowP floating = Float("editor+mixer", RectT(1200, 200, 400, 300));
+    WorkspaceFrame* frame = floating->GetRootFrame();
+    PointT grip = OnGripper(frame);
     Press(grip);
-    RectT edge;
-    floating->GetEdgeDropZoneRect(DropZone::Bottom, edge, true);
     // The whole frame is the window's only content: it moves the window, offering nothing.
     MoveTo(PointT(grip.x + 10, grip.y + 10));
     EXPECT_EQ(floating->GetDropZoneOverlay(), nullptr);
+    EXPECT_EQ(frame->GetTopLevelWindow()->GetDropZoneOverlay(), nullptr);
     Release(PointT(grip.x + 10, grip.y + 10));
     // A single tab of two may go to an edge of its own window.
     Press(OnTab(frame, 1));
     frame = FrameHolding(frame->GetTabPanel(0));
     TopLevelWindow* window = frame->GetTopLevelWindow();
-    window->GetEdgeDropZoneRect(DropZone::Bottom, edge, true);
+    PointT edge = OnEdge(window, DropZone::Bottom);
     MoveTo(Middle(frame->UI_GetGlobalRect()));
-    MoveTo(Middle(edge));
+    MoveTo(edge);
     ASSERT_NE(window->GetEdgeDropZoneOverlay(), nullptr);
-    Release(Middle(edge));
+    Release(edge);
     EXPECT_EQ(window->GetFrameCount(), 2u);
 }
 
 // --- Bars along the window's edges ---
 
 TEST_F(Dragging, ABarTornOffByItsGripperFollowsThePointerAndStaysWhereDropped) {
+    LeavesWindows(2);
     main->SetStaticElement(new ToolBar(workspace.get(), true), LayoutManager::Top, true);
     TabPanel* bar = main->GetStaticElement(LayoutManager::Top);
     auto* holder = dynamic_cast<TablessWorkspaceFrame*>(bar->GetFrame());
@@ -498,13 +490,12 @@ TEST_F(Dragging, ABarTornOffByItsGripperFollowsThePointerAndStaysWhereDropped) {
 TEST_F(Dragging, ABarDroppedOnTheMainWindowsTopEdgeBecomesItsToolBar) {
     boost::intrusive_ptr<TabPanel> toolbar(new ToolBar(workspace.get(), true));
     right->AddTab(toolbar, true); // right: browser, mixer, toolbar
-    RectT edge;
-    main->GetEdgeDropZoneRect(DropZone::Top, edge, true);
+    PointT edge = OnEdge(main, DropZone::Top);
     Press(OnTab(right, 2));
     MoveTo(Middle(left->UI_GetGlobalRect()));
-    MoveTo(Middle(edge));
+    MoveTo(edge);
     ASSERT_NE(main->GetEdgeDropZoneOverlay(), nullptr);
-    Release(Middle(edge));
+    Release(edge);
     EXPECT_EQ(main->GetStaticElement(LayoutManager::Top), toolbar.get());
     EXPECT_EQ(TabTypes(right), (std::vector<std::string>{"browser", "mixer"}));
     EXPECT_EQ(main->GetFrameCount(), 2u);
@@ -513,11 +504,12 @@ TEST_F(Dragging, ABarDroppedOnTheMainWindowsTopEdgeBecomesItsToolBar) {
 // --- Ending ---
 
 TEST_F(Dragging, EscapeOrALostCaptureEndsATabDragWithoutDocking) {
+    LeavesWindows(2);
     int beeps = Desktop::Get().GetBeepCount();
     Press(OnTab(right, 1));
     MoveTo(Middle(left->UI_GetGlobalRect()));
     ASSERT_NE(main->GetDropZoneOverlay(), nullptr);
-    Desktop::Get().KeyDown(orvui::ui::key::Escape);
+    PressKey(orvui::ui::key::Escape);
     EXPECT_EQ(workspace->GetTracker(), nullptr);
     EXPECT_EQ(Desktop::Get().GetBeepCount(), beeps + 1);
     EXPECT_EQ(main->GetDropZoneOverlay(), nullptr);
@@ -600,9 +592,8 @@ TEST_F(Dragging, OverlaysKeepOffTheWindowsEdgeZonesAndPaintAnEdgeAsItsWholeRecta
     EXPECT_EQ(overlay->DropZoneFromPoint(centre), DropZone::Center);
     EXPECT_EQ(overlay->DropZoneFromPoint(PointT(-100, -100)), DropZone::None);
 
-    RectT edge;
-    main->GetEdgeDropZoneRect(DropZone::Left, edge, true);
-    MoveTo(Middle(edge));
+    PointT edge = OnEdge(main, DropZone::Left);
+    MoveTo(edge);
     EdgeDropZoneOverlayWindow* edgeOverlay = main->GetEdgeDropZoneOverlay();
     ASSERT_NE(edgeOverlay, nullptr);
     EXPECT_EQ(edgeOverlay->GetZoneCount(), 1u);
@@ -617,8 +608,8 @@ TEST_F(Dragging, OverlaysKeepOffTheWindowsEdgeZonesAndPaintAnEdgeAsItsWholeRecta
     }
     canvasor::ColorRGBA corner = image.Pixel(shown.width / 2, 2);
     EXPECT_TRUE(Looks(corner, canvasor::ColorRGBA{0, 0.7f, 0.5f, 1}, 0.02f));
-    Release(Middle(edge));
-    DropTabInZone(FrameHolding(mixer), 0, right, DropZone::Center);
+    Release(edge);
+    DragTabToZone(FrameHolding(mixer), 0, right, DropZone::Center);
 }
 
 TEST_F(Dragging, AnOverlayWithoutANativeWindowIgnoresShowOpacityAndRepaints) {
@@ -642,9 +633,7 @@ TEST_F(Dragging, AnOverlayWithoutANativeWindowIgnoresShowOpacityAndRepaints) {
 TEST_F(Dragging, ABarTornOffOverAnEmptyMainWindowDocksThereAndTheDragStillEnds) {
     boost::intrusive_ptr<TabPanel> bar(new ToolBar(workspace.get(), true));
     main->SetStaticElement(bar, LayoutManager::Bottom, true);
-    workspace->RemoveTab(left, 0L, false, false);
-    workspace->RemoveTab(right, 0L, false, false);
-    workspace->RemoveTab(right, 0L, false, false);
+    EmptyMainWindow();
     ASSERT_EQ(main->GetRootFrame(), nullptr);
     auto* holder = dynamic_cast<TablessWorkspaceFrame*>(bar->GetFrame());
     ASSERT_NE(holder, nullptr);
@@ -677,15 +666,10 @@ TEST_F(Dragging, APanelThatEndsTheDragWhileItDocksDoesNotPullItFromUnderItself) 
         }
         bool armed = false;
     };
-    RectT start(1200, 200, 300, 250);
-    auto floating = workspace->AddTopLevelWindow(false, &start);
-    floating->UI_Show(true);
-    WorkspaceFrame* frame = floating->CreateRootFrame("editor", true, true);
+    WorkspaceFrame* frame = Float("editor", RectT(1200, 200, 300, 250))->GetRootFrame();
     boost::intrusive_ptr<Impatient> moved(new Impatient(workspace.get()));
     frame->AddTab(moved, true);
-    workspace->RemoveTab(left, 0L, false, false);
-    workspace->RemoveTab(right, 0L, false, false);
-    workspace->RemoveTab(right, 0L, false, false);
+    EmptyMainWindow();
     ASSERT_EQ(main->GetRootFrame(), nullptr);
     Press(OnTab(frame, 1));
     moved->armed = true;

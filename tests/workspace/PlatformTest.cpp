@@ -97,6 +97,7 @@ TEST_F(Platform, OverlaysAreMouseTransparentPopupsAndRefuseToBeEmptyOrOrphaned) 
 }
 
 TEST_F(Platform, ATabDraggerDestroysTheWindowsItParkedOnlyWhenItGoes) {
+    LeavesWindows(2);
     BuildTwoFrames();
     auto floating = workspace->AddTopLevelWindow(false, nullptr);
     floating->UI_Show(true);
@@ -117,6 +118,7 @@ TEST_F(Platform, ATabDraggerDestroysTheWindowsItParkedOnlyWhenItGoes) {
 }
 
 TEST_F(Platform, SynchronisedWindowsShowActiveCaptionsTogether) {
+    LeavesWindows(2);
     RectT rect(300, 300, 300, 200);
     auto floating = workspace->AddTopLevelWindow(false, &rect);
     floating->UI_Show(true);
@@ -139,6 +141,7 @@ TEST_F(Platform, SynchronisedWindowsShowActiveCaptionsTogether) {
 }
 
 TEST_F(Platform, FloatingToolWindowsFollowTheMainWindowsEnablementWhenAsked) {
+    LeavesWindows(2);
     auto floating = workspace->AddTopLevelWindow(false, nullptr);
     NativeWindow w = floating->GetPlatformWindow();
     Desktop::Get().EnableWindow(appWindow, false);
@@ -196,6 +199,7 @@ bool Saw(NativeWindow w, unsigned message) {
 } // namespace
 
 TEST_F(Platform, AHostsEventFunctionSeesTheMessagesOfItsWindowsAndPanels) {
+    LeavesWindows(2);
     hostMessages.clear();
     boost::intrusive_ptr<TopLevelWindow> floating(
         new TopLevelWindow(workspace.get(), false, nullptr, &HostEventFunction, false));

@@ -46,19 +46,18 @@ TEST_F(Repainting, EveryEditPaintedInPartsMatchesAWholeRepaint) {
     TabPanel* second = right->AddTab("mixer", true);
     EXPECT_EQ(StaleAfterPartialPaints(), 0) << "after adding a tab";
 
-    Click(OnTab(right, 0));
+    ClickTab(right, 0);
     ASSERT_EQ(right->GetFrontTabPanel(), right->GetTabPanel(0));
     EXPECT_EQ(StaleAfterPartialPaints(), 0) << "after bringing a tab to the front";
 
     // A splitter bar dragged with the mouse.
-    RectT l = left->UI_GetGlobalRect(), r = right->UI_GetGlobalRect();
-    PointT bar((l.Right() + r.left) / 2, r.top + 40);
-    Desktop::Get().MouseMove(bar);
-    Desktop::Get().MouseDown(bar);
-    Desktop::Get().MouseMove(PointT(bar.x + 60, bar.y));
+    int leftWidth = left->UI_GetGlobalRect().width;
+    PointT bar = OnBar(left, right);
+    Press(bar);
+    MoveTo(PointT(bar.x + 60, bar.y));
     EXPECT_EQ(StaleAfterPartialPaints(), 0) << "while dragging a bar";
-    Desktop::Get().MouseUp(PointT(bar.x + 60, bar.y));
-    ASSERT_NE(left->UI_GetGlobalRect().width, l.width);
+    Release(PointT(bar.x + 60, bar.y));
+    ASSERT_NE(left->UI_GetGlobalRect().width, leftWidth);
     EXPECT_EQ(StaleAfterPartialPaints(), 0) << "after dragging a bar";
 
     ASSERT_TRUE(WorkspaceUtils::ToggleThisFrameMaximizationState(*workspace, below));

@@ -15,8 +15,6 @@ using orvui::ui::RectT;
 
 namespace {
 
-// A tool bar 30 units high that may be torn off.
-
 using WindowFeatures = WorkspaceTest;
 
 } // namespace
@@ -110,10 +108,8 @@ TEST_F(WindowFeatures, PressingTheGripperTearsTheElementOffIntoAFloatingWindow) 
     main->SetStaticElement(bar, LayoutManager::Bottom, true);
     auto* frame = dynamic_cast<TablessWorkspaceFrame*>(bar->GetFrame());
     ASSERT_NE(frame, nullptr);
-    RectT grip = frame->GetDragger()->UI_GetGlobalRect();
-    PointT p(grip.left + grip.width / 2, grip.top + grip.height / 2);
-    Desktop::Get().MouseDown(p);
-    Desktop::Get().MouseUp(p);
+    Click(Middle(frame->GetDragger()->UI_GetGlobalRect()));
+    LeavesWindows(2);
 
     EXPECT_EQ(bar->conversions, 1);
     EXPECT_FALSE(main->HasStaticElement(LayoutManager::Bottom));
@@ -143,6 +139,7 @@ TEST_F(WindowFeatures, SnapSizesPassThroughTheFramesChromeKeepingNoWish) {
 }
 
 TEST_F(WindowFeatures, TheRootFrameIsTheFirstShownOneOrElseTheLast) {
+    LeavesWindows(2);
     BuildTwoFrames();
     EXPECT_EQ(main->GetRootFrame(), left);
     left->ShowFrame(false);
@@ -155,6 +152,7 @@ TEST_F(WindowFeatures, TheRootFrameIsTheFirstShownOneOrElseTheLast) {
 }
 
 TEST_F(WindowFeatures, MegaZoomCyclesFitContentAndPreferredSize) {
+    LeavesWindows(2);
     RectT start(300, 200, 500, 400);
     auto floating = workspace->AddTopLevelWindow(false, &start);
     floating->UI_Show(true);
@@ -238,8 +236,6 @@ TEST_F(WindowFeatures, AWorkspaceWithoutResourcesSaysSoAndKeepsWorking) {
     EXPECT_FALSE(workspace->GetImage(Workspace::CloseBox));
 
     // The bar between the frames still shows its cursor.
-    RectT l = left->UI_GetGlobalRect();
-    RectT r = right->UI_GetGlobalRect();
-    Desktop::Get().MouseMove(PointT((l.Right() + r.left) / 2, l.top + l.height / 2));
+    MoveTo(OnBar(left, right));
     EXPECT_EQ(Desktop::Get().GetCursor(), orvui::ui::cursor::VerticalSplitter);
 }

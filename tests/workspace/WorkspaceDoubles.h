@@ -1,6 +1,8 @@
 // A host of the workspace for tests: panels that paint a flat colour and log what they hear, their
 // creators (hiding, obliterating, saving state as asked), a workspace that logs its hooks, and a
-// fixture that attaches the workspace to a host application window on a fresh headless desktop.
+// fixture that attaches the workspace to a host application window on a fresh headless desktop,
+// builds windows from layout strings, and fails a test that leaves a drag, an overlay, a broken
+// split tree or a floating window behind.
 #pragma once
 
 #include "frames/WorkspaceBorderElement.h"
@@ -9,12 +11,17 @@
 #include "host/ui/Desktop.h"
 #include "host/ui/canvasor/Canvasor.h"
 #include "host/ui/controls/TabWell.h"
+#include "support/LayoutBuilder.h"
+#include "support/Leftovers.h"
 #include "support/SnapshotOnFailure.h"
+#include "support/UserActions.h"
 #include "workspace/TabCreator.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceUtils.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -147,6 +154,15 @@ protected:
         workspace->AttachToClientApp(nullptr, nullptr, appWindow, nullptr, false);
         main = workspace->GetMainTopLevelWindow();
     }
+    // Before the workspace goes: whatever the story left behind fails it (and so gets a snapshot).
+    void TearDown() override {
+        if (workspace) {
+            for (std::string const& leftover : LeftBehind(*workspace, windowsLeft)) {
+                ADD_FAILURE() << leftover;
+            }
+        }
+        DesktopScenario::TearDown();
+    }
     void CloseWindows() override {
         main = nullptr;
         workspace.reset();
@@ -154,24 +170,41 @@ protected:
     void Register(PanelKind kind) {
         workspace->RegisterTabCreator(new PaintedPanelCreator(std::move(kind), &panelLog));
     }
+    // A story that ends with floating windows open on purpose says how many windows it leaves, the
+    // main window included.
+    void LeavesWindows(std::size_t count) { windowsLeft = count; }
 
-    // The main window with two frames side by side: editor | browser.
-    void BuildTwoFrames() {
-        left = main->CreateRootFrame("editor", true, true);
-        right = main->AddTabbedFrame(left, "browser", LayoutManager::Right);
+    // Fills the main window from a layout string ("V(editor,H(browser,mixer+editor))", see
+    // BuildLayout); the frames in the order the string names them.
+    std::vector<WorkspaceFrame*> Build(std::string const& layout) { return BuildLayout(*main, layout); }
+    // The main window with two frames side by side, left and right: editor | browser unless said.
+    void BuildTwoFrames(std::string const& layout = "V(editor,browser)") {
+        auto frames = Build(layout);
+        left = frames[0];
+        right = frames[1];
+    }
+    // A shown floating window at a rectangle, filled from a layout string, counted as left on purpose.
+    // Held, it outlives a drag that takes its content into another window.
+    TopLevelWindowP Float(std::string const& layout, orvui::ui::RectT rect) {
+        TopLevelWindowP floating = workspace->AddTopLevelWindow(false, &rect);
+        floating->UI_Show(true);
+        BuildLayout(*floating, layout);
+        LeavesWindows(std::max(windowsLeft, workspace->GetWindows().size()));
+        return floating;
     }
     static PaintedPanel* Painted(TabPanel* panel) { return dynamic_cast<PaintedPanel*>(panel); }
+    static WorkspaceFrame* FrameHolding(TabPanel* panel) {
+        return dynamic_cast<WorkspaceFrame*>(panel->GetFrame());
+    }
+    static std::vector<std::string> TabTypes(WorkspaceFrame const* frame) {
+        std::vector<std::string> types;
+        for (long i = 0; i < frame->GetTabCount(); ++i) {
+            types.push_back(frame->GetTabPanel(i)->GetTabType());
+        }
+        return types;
+    }
+    std::string Layout() const { return WorkspaceUtils::LayoutString(*main); }
 
-    // --- Pointing at things on the desktop ---
-    static PointT Middle(RectT const& r) { return PointT(r.left + r.width / 2, r.top + r.height / 2); }
-    static void Click(PointT p) {
-        Desktop::Get().MouseMove(p);
-        Desktop::Get().MouseDown(p);
-        Desktop::Get().MouseUp(p);
-    }
-    static PointT OnTab(WorkspaceFrame* frame, long index) {
-        return Middle(frame->GetTabWell()->GetTabGlobalRect(index));
-    }
     static canvasor::ColorRGBA SeenAt(PointT p) { return Desktop::Get().Snapshot().Pixel(p.x, p.y); }
     static bool Looks(canvasor::ColorRGBA seen, canvasor::ColorRGBA expected, float tolerance = 0.01f) {
         auto near = [&](float a, float b) { return a - b < tolerance && b - a < tolerance; };
@@ -184,6 +217,7 @@ protected:
     WorkspaceFrame* left = nullptr;
     WorkspaceFrame* right = nullptr;
     std::vector<std::string> panelLog;
+    std::size_t windowsLeft = 1;
 };
 
 } // namespace orvtest

@@ -11,14 +11,6 @@ using orvui::ui::RectT;
 
 namespace {
 
-std::vector<std::string> TabTypes(WorkspaceFrame const* frame) {
-    std::vector<std::string> types;
-    for (long i = 0; i < frame->GetTabCount(); ++i) {
-        types.push_back(frame->GetTabPanel(i)->GetTabType());
-    }
-    return types;
-}
-
 bool IsChildOf(orvui::ui::UI_Container const& parent, orvui::ui::UI_Node const* node) {
     for (std::size_t i = 0; i < parent.ChildSize(); ++i) {
         if (parent.ChildGet(i) == node) {
@@ -33,6 +25,7 @@ bool IsChildOf(orvui::ui::UI_Container const& parent, orvui::ui::UI_Node const* 
 using WorkspaceModel = WorkspaceTest;
 
 TEST_F(WorkspaceModel, PanelsGetDistinctIdentifiersAndOnlyFramedPanelsAreStamped) {
+    LeavesWindows(2);
     BuildTwoFrames();
     TabPanel* editor = left->GetFrontTabPanel();
     TabPanel* browser = right->GetFrontTabPanel();
@@ -95,6 +88,7 @@ TEST_F(WorkspaceModel, CountersNestAndTheFirstCreatorForATypeWins) {
 }
 
 TEST_F(WorkspaceModel, TheMainWindowStaysAndAFloatingWindowGoes) {
+    LeavesWindows(2);
     BuildTwoFrames();
     EXPECT_FALSE(workspace->RemoveWindow(main, true) && !IsChildOf(*workspace, main));
     EXPECT_TRUE(IsChildOf(*workspace, main));
@@ -114,8 +108,7 @@ TEST_F(WorkspaceModel, TheMainWindowStaysAndAFloatingWindowGoes) {
 }
 
 TEST_F(WorkspaceModel, ClosingAPanelRemembersItInItsFrame) {
-    BuildTwoFrames();
-    right->AddTab("mixer", true);
+    BuildTwoFrames("V(editor,browser+mixer)");
     Painted(right->GetTabPanel(0))->state = "scrolled to bar 12";
     ASSERT_TRUE(workspace->RemoveTab(right, 0L, true, true));
     EXPECT_EQ(TabTypes(right), std::vector<std::string>{"mixer"});
@@ -167,8 +160,9 @@ TEST_F(WorkspaceModel, HidingAndObliteratingPanelsFollowTheirCreators) {
 
 TEST_F(WorkspaceModel, AnEmptiedFrameKeepsItsPlaceOnlyWhileItRemembersPanels) {
     Register({"scope", MixerPaint, /*hides*/ true});
-    BuildTwoFrames();
-    WorkspaceFrame* bottom = main->AddTabbedFrame(left, "scope", LayoutManager::Bottom);
+    auto frames = Build("V(H(editor,scope),browser)");
+    WorkspaceFrame* bottom = frames[1];
+    right = frames[2];
     ASSERT_EQ(main->GetFrameCount(), 3u);
     boost::intrusive_ptr<WorkspaceFrame> keepBottom(bottom);
 
@@ -215,8 +209,8 @@ TEST_F(WorkspaceModel, AnEmptiedFloatingWindowGoesAndFocusReturnsToTheMainWindow
 }
 
 TEST_F(WorkspaceModel, ClosingTheFocusedPanelFocusesTheNextOneInItsFrame) {
-    BuildTwoFrames();
-    TabPanel* mixer = right->AddTab("mixer", true);
+    BuildTwoFrames("V(editor,browser+mixer)");
+    TabPanel* mixer = right->GetTabPanel(1);
     ASSERT_EQ(workspace->GetFocusedTabPanel(), mixer);
     ASSERT_TRUE(workspace->RemoveTab(right, mixer, true, true));
     EXPECT_EQ(workspace->GetFocusedTabPanel(), right->GetFrontTabPanel());
@@ -348,6 +342,7 @@ TEST_F(WorkspaceModel, TheWindowUnderAPointIsFoundThroughFramesAndPanels) {
 }
 
 TEST_F(WorkspaceModel, SavedPlacementsRestoreSafely) {
+    LeavesWindows(2);
     orvcore::proplist::PropList saved;
     main->SaveWindowStateData(saved);
     for (char const* key : {"ShowCmd", "MinPos", "MaxPos", "NormalPos"}) {
@@ -387,6 +382,7 @@ TEST_F(WorkspaceModel, SavedPlacementsRestoreSafely) {
 }
 
 TEST_F(WorkspaceModel, FloatingWindowsAreOwnedToolWindowsAtTheirRectangle) {
+    LeavesWindows(2);
     RectT rect(300, 200, 500, 400);
     auto floating = workspace->AddTopLevelWindow(true, &rect);
     NativeWindow w = floating->GetPlatformWindow();
@@ -441,6 +437,7 @@ TEST_F(WorkspaceModel, APanelAnnouncedAsDestroyedIsNeverKeptHidden) {
 }
 
 TEST_F(WorkspaceModel, AWindowThatRefusesToCloseKeepsAllItsPanels) {
+    LeavesWindows(2);
     Register({"render", MixerPaint, false, /*obliterates*/ true});
     auto floating = workspace->AddTopLevelWindow(false, nullptr);
     WorkspaceFrame* frame = floating->CreateRootFrame("render", true, true);
@@ -491,4 +488,33 @@ TEST_F(WorkspaceModel, FocusGivenToAFrameGoesOnToItsFrontPanel) {
     EXPECT_EQ(workspace->GetFocusedTabPanel(), right->GetFrontTabPanel());
     EXPECT_TRUE(right->GetTabWell()->GetFocusedLook());
     EXPECT_FALSE(left->GetTabWell()->GetFocusedLook());
+}
+
+TEST_F(WorkspaceModel, ALayoutStringBuildsTheWindowItNamesAndNothingElse) {
+    struct Case {
+        char const* layout;
+        char const* lastFrame; // the frame named last, the last of the frames handed back
+    };
+    for (Case const& c :
+         {Case{"editor", "editor"}, Case{"browser+mixer+editor", "browser+mixer+editor"}, Case{"-", "-"},
+          Case{"V(editor,browser)", "browser"}, Case{"H(V(editor,-),browser+mixer)", "browser+mixer"},
+          Case{"V(editor,H(browser,V(mixer,editor+browser)))", "editor+browser"}}) {
+        SCOPED_TRACE(c.layout);
+        TopLevelWindowP window = workspace->AddTopLevelWindow(false, nullptr);
+        std::vector<WorkspaceFrame*> frames = BuildLayout(*window, c.layout);
+        EXPECT_EQ(WorkspaceUtils::LayoutString(*window), c.layout);
+        EXPECT_EQ(frames.size(), window->GetFrameCount());
+        EXPECT_EQ(WorkspaceUtils::FrameLayoutName(*frames.back()), c.lastFrame);
+        ASSERT_TRUE(workspace->RemoveWindow(window.get(), false));
+    }
+    // What it cannot read or make it refuses, having built nothing, or in a window already built.
+    for (char const* bad : {"_", "V(editor,", "V(editor,browser))", "H(+editor,mixer)", ""}) {
+        EXPECT_THROW(Build(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(main->GetFrameCount(), 0u);
+    BuildTwoFrames();
+    EXPECT_THROW(Build("editor"), std::invalid_argument);
+    EXPECT_THROW(BuildLayout(*workspace->AddTopLevelWindow(false, nullptr), "V(editor,unknown)"),
+                 std::invalid_argument);
+    LeavesWindows(2);
 }

@@ -4,13 +4,10 @@
 #include "WorkspaceDoubles.h"
 
 #include "host/ui/Menu.h"
-#include "host/ui/Modal.h"
-#include "ui/UiDoubles.h"
 
 using namespace orvtest;
 using orvui::ui::PointT;
 using orvui::ui::RectT;
-using orvui::utility::MenuWindow;
 using orvui::utility::OS_Menu;
 
 namespace {
@@ -19,31 +16,9 @@ class WorkspaceScenario : public WorkspaceTest {
 protected:
     void SetUp() override {
         WorkspaceTest::SetUp();
-        BuildTwoFrames();
-        mixer = right->AddTab("mixer", true);
+        BuildTwoFrames("V(editor,browser+mixer)");
+        mixer = right->GetTabPanel(1);
         Desktop::Get().Activate(appWindow);
-    }
-
-    static PointT OnCloseBox(WorkspaceFrame* frame, long index) {
-        auto* item = frame->GetTabWell()->GetTab(index);
-        RectF box = item->CloseBoxRect();
-        return item->UI_LocalToGlobal(PointT(int(box.left + box.width / 2), int(box.top + box.height / 2)));
-    }
-    static PointT OnMenuButton(WorkspaceFrame* frame) {
-        return Middle(frame->GetTabWell()->GetFlyout()->GetGlobalMenuButtonRect());
-    }
-    // A driver that clicks the menu item with the given command.
-    static orvui::ui::ModalDriver ChooseCommand(unsigned long command) {
-        return Steps<MenuWindow>({[command](MenuWindow& m) {
-            auto const& items = m.GetMenu().Items();
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (items[i].command == command) {
-                    Click(Middle(m.GetItemGlobalRect(i)));
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no menu item with command " << long(command);
-        }});
     }
 
     TabPanel* mixer = nullptr;
@@ -59,6 +34,16 @@ std::vector<std::pair<unsigned long, bool>> CommandsAndEnabling(OS_Menu const& m
 
 unsigned long Cmd(WorkspaceFrame::FlyoutCommand c) {
     return WorkspaceFrame::CommandNumber(c);
+}
+
+// The frame's own five items in their order, all enabled or all disabled.
+std::vector<std::pair<unsigned long, bool>> TheFrameItems(bool enabled) {
+    std::vector<std::pair<unsigned long, bool>> items;
+    for (auto c : {WorkspaceFrame::UndockPanel, WorkspaceFrame::UndockFrame, WorkspaceFrame::ClosePanel,
+                   WorkspaceFrame::CloseFrame, WorkspaceFrame::MaximizeFrame}) {
+        items.emplace_back(Cmd(c), enabled);
+    }
+    return items;
 }
 
 // A panel with an item of its own in the flyout menu, which it counts when chosen.
@@ -78,13 +63,13 @@ public:
 TEST_F(WorkspaceScenario, ClickingTabsChangesTheFrontPanelAndTheFocus) {
     TabPanel* browser = right->GetTabPanel(0);
     ASSERT_EQ(right->GetFrontTabPanel(), mixer);
-    Click(OnTab(right, 0));
+    ClickTab(right, 0);
     EXPECT_EQ(right->GetFrontTabPanel(), browser);
     EXPECT_TRUE(browser->UI_IsShown());
     EXPECT_FALSE(mixer->UI_IsShown());
     EXPECT_EQ(workspace->GetFocusedTabPanel(), browser);
 
-    Click(OnTab(left, 0));
+    ClickTab(left, 0);
     EXPECT_EQ(workspace->GetFocusedTabPanel(), left->GetTabPanel(0));
     EXPECT_EQ(right->GetFrontTabPanel(), browser); // the other frame keeps its front tab
 
@@ -104,11 +89,9 @@ TEST_F(WorkspaceScenario, TheCloseBoxClosesAPanelAndTheFrameRemembersIt) {
 }
 
 TEST_F(WorkspaceScenario, TheFlyoutMenuUndocksAPanelIntoANewFloatingWindow) {
+    LeavesWindows(2);
     RectT before = mixer->UI_GetGlobalRect();
-    {
-        orvui::ui::ScopedModalDriver driver(ChooseCommand(Cmd(WorkspaceFrame::UndockPanel)));
-        Click(OnMenuButton(right));
-    }
+    ChooseFlyoutItem(right, Cmd(WorkspaceFrame::UndockPanel));
     ASSERT_EQ(workspace->GetWindows().size(), 2u);
     TopLevelWindow* floating = workspace->GetWindows()[1];
     EXPECT_FALSE(floating->IsMain());
@@ -124,6 +107,7 @@ TEST_F(WorkspaceScenario, TheFlyoutMenuUndocksAPanelIntoANewFloatingWindow) {
 }
 
 TEST_F(WorkspaceScenario, AnUndockedPanelWithAHeightOnlyWishKeepsItsWidth) {
+    LeavesWindows(2);
     boost::intrusive_ptr<TabPanel> strip(new SizedPanel(workspace.get(), {PointT(0, 120)}));
     right->AddTab(strip, true);
     RectT before = strip->UI_GetGlobalRect();
@@ -136,10 +120,7 @@ TEST_F(WorkspaceScenario, AnUndockedPanelWithAHeightOnlyWishKeepsItsWidth) {
 }
 
 TEST_F(WorkspaceScenario, TheFlyoutMenuUndocksAndClosesWholeFrames) {
-    {
-        orvui::ui::ScopedModalDriver driver(ChooseCommand(Cmd(WorkspaceFrame::UndockFrame)));
-        Click(OnMenuButton(right));
-    }
+    ChooseFlyoutItem(right, Cmd(WorkspaceFrame::UndockFrame));
     ASSERT_EQ(workspace->GetWindows().size(), 2u);
     TopLevelWindow* floating = workspace->GetWindows()[1];
     EXPECT_EQ(floating->GetRootFrame(), right);
@@ -149,10 +130,7 @@ TEST_F(WorkspaceScenario, TheFlyoutMenuUndocksAndClosesWholeFrames) {
     EXPECT_EQ(main->GetRootFrame(), left);
 
     // Closing the floating window's only frame closes the window too.
-    {
-        orvui::ui::ScopedModalDriver driver(ChooseCommand(Cmd(WorkspaceFrame::CloseFrame)));
-        Click(OnMenuButton(right));
-    }
+    ChooseFlyoutItem(right, Cmd(WorkspaceFrame::CloseFrame));
     EXPECT_EQ(workspace->GetWindows().size(), 1u);
     EXPECT_EQ(workspace->GetFocusedTabPanel(), left->GetFrontTabPanel());
 }
@@ -161,17 +139,16 @@ TEST_F(WorkspaceScenario, PressingOnTheBarBetweenFramesChangesTheCursor) {
     RectT l = left->UI_GetGlobalRect();
     RectT r = right->UI_GetGlobalRect();
     ASSERT_LT(l.Right(), r.left + 1);
-    PointT onBar((l.Right() + r.left) / 2, l.top + l.height / 2);
-    Desktop::Get().MouseMove(Middle(l));
+    PointT onBar = OnBar(left, right);
+    MoveTo(Middle(l));
     EXPECT_NE(Desktop::Get().GetCursor(), orvui::ui::cursor::VerticalSplitter);
-    Desktop::Get().MouseMove(onBar);
-    Desktop::Get().MouseDown(onBar);
+    Press(onBar);
     EXPECT_EQ(Desktop::Get().GetCursor(), orvui::ui::cursor::VerticalSplitter);
-    Desktop::Get().MouseUp(onBar);
+    Release(onBar);
 }
 
 TEST_F(WorkspaceScenario, TheMainWindowShowsItsFramesTabWellsAndPanels) {
-    Desktop::Get().MouseMove(PointT(5, 1075)); // no hover over the window
+    MoveTo(PointT(5, 1075)); // no hover over the window
     std::filesystem::path file = WriteSnapshot();
     ASSERT_TRUE(std::filesystem::exists(file));
 
@@ -183,21 +160,17 @@ TEST_F(WorkspaceScenario, TheMainWindowShowsItsFramesTabWellsAndPanels) {
     EXPECT_FALSE(Looks(SeenAt(inWell), BrowserPaint));
     EXPECT_LT(inWell.y, mixer->UI_GetGlobalRect().top);
 
-    Click(OnTab(right, 0));
+    ClickTab(right, 0);
     EXPECT_TRUE(Looks(SeenAt(Middle(mixer->UI_GetGlobalRect())), BrowserPaint));
 }
 
 // --- The flyout menu's items ---
 
 TEST_F(WorkspaceScenario, FlyoutItemsAreEnabledByWhereTheFrameIs) {
+    LeavesWindows(2);
     OS_Menu menu;
     left->PopulateTabMenu(0, menu);
-    EXPECT_EQ(CommandsAndEnabling(menu),
-              (std::vector<std::pair<unsigned long, bool>>{{Cmd(WorkspaceFrame::UndockPanel), true},
-                                                           {Cmd(WorkspaceFrame::UndockFrame), true},
-                                                           {Cmd(WorkspaceFrame::ClosePanel), true},
-                                                           {Cmd(WorkspaceFrame::CloseFrame), true},
-                                                           {Cmd(WorkspaceFrame::MaximizeFrame), true}}));
+    EXPECT_EQ(CommandsAndEnabling(menu), TheFrameItems(true));
     EXPECT_EQ(menu.Items()[0].text, u"Undock Panel");
     EXPECT_EQ(menu.Items()[4].text, u"Maximize Frame");
 
@@ -207,12 +180,7 @@ TEST_F(WorkspaceScenario, FlyoutItemsAreEnabledByWhereTheFrameIs) {
     Painted(lone->GetFrontTabPanel())->allowClose = false;
     OS_Menu loneMenu;
     lone->PopulateTabMenu(0, loneMenu);
-    EXPECT_EQ(CommandsAndEnabling(loneMenu),
-              (std::vector<std::pair<unsigned long, bool>>{{Cmd(WorkspaceFrame::UndockPanel), false},
-                                                           {Cmd(WorkspaceFrame::UndockFrame), false},
-                                                           {Cmd(WorkspaceFrame::ClosePanel), false},
-                                                           {Cmd(WorkspaceFrame::CloseFrame), false},
-                                                           {Cmd(WorkspaceFrame::MaximizeFrame), false}}));
+    EXPECT_EQ(CommandsAndEnabling(loneMenu), TheFrameItems(false));
     // A second tab there may be undocked, but the frame still may not.
     lone->AddTab("mixer", true);
     OS_Menu twoTabs;

@@ -17,12 +17,8 @@ class WorkspaceUtilsTest : public WorkspaceTest {
 protected:
     // editor | browser, mixer (the mixer in front), and a floating window holding an editor.
     void BuildThreeTabs() {
-        BuildTwoFrames();
-        right->AddTab("mixer", true);
-        RectT rect(300, 250, 500, 300);
-        floating = workspace->AddTopLevelWindow(false, &rect).get();
-        floating->UI_Show(true);
-        floating->CreateRootFrame("editor", true, true);
+        BuildTwoFrames("V(editor,browser+mixer)");
+        floating = Float("editor", RectT(300, 250, 500, 300)).get();
     }
     std::vector<TabPanel*> Walked() {
         struct Collect : utils::ConstTabVisitor {
@@ -156,6 +152,7 @@ TEST_F(WorkspaceUtilsTest, TogglingTheFocusedFrontPanelClosesItAndBringsItBackIn
 }
 
 TEST_F(WorkspaceUtilsTest, TogglingAPanelObjectClosesAndReopensThatVeryPanel) {
+    LeavesWindows(3);                                // the mixer reopens in a window of its own
     Register({"scope", MixerPaint, /*hides*/ true}); // a panel that lives on while closed
     BuildThreeTabs();
     right->AddTab("scope", true);
@@ -185,6 +182,7 @@ TEST_F(WorkspaceUtilsTest, TogglingAPanelObjectClosesAndReopensThatVeryPanel) {
 }
 
 TEST_F(WorkspaceUtilsTest, TogglingATypeOfAClosedFloatingWindowReopensTheWindow) {
+    LeavesWindows(3);
     BuildTwoFrames();
     RectT rect(300, 250, 500, 300);
     auto window = workspace->AddTopLevelWindow(false, &rect);
@@ -214,6 +212,7 @@ TEST_F(WorkspaceUtilsTest, TogglingATypeOfAClosedFloatingWindowReopensTheWindow)
 }
 
 TEST_F(WorkspaceUtilsTest, CreateOrReanimateTabPrefersTheRememberedFrame) {
+    LeavesWindows(3); // the second mixer opens in a window of its own
     BuildThreeTabs();
     workspace->SetFocusedTabPanel(Mixer());
     utils::ToggleTabState(*workspace, "mixer", false);
@@ -263,7 +262,7 @@ TEST_F(WorkspaceUtilsTest, MaximisingNeedsTwoFramesAndAToggleShowsAPanelHiddenBy
     BuildTwoFrames();
     EXPECT_TRUE(utils::CanHaveMaximizedFrame(main));
     // The frame under the mouse.
-    Desktop::Get().MouseMove(Middle(left->UI_GetGlobalRect()));
+    MoveTo(Middle(left->UI_GetGlobalRect()));
     ASSERT_TRUE(utils::ToggleFrameMaximizationState(*workspace));
     EXPECT_EQ(main->GetLayoutManager()->GetMaximizedFrame(), left->GetLMFrame());
     EXPECT_EQ(workspace->GetFocusedTabPanel(), left->GetTabPanel(0));
@@ -281,7 +280,7 @@ TEST_F(WorkspaceUtilsTest, MaximisingNeedsTwoFramesAndAToggleShowsAPanelHiddenBy
     ASSERT_TRUE(utils::ToggleThisFrameMaximizationState(*workspace, right));
     EXPECT_EQ(main->GetLayoutManager()->GetMaximizedFrame(), nullptr);
 
-    Desktop::Get().MouseMove(orvui::ui::PointT(5000, 5000)); // over no window
+    MoveTo(orvui::ui::PointT(5000, 5000)); // over no window
     EXPECT_FALSE(utils::ToggleFrameMaximizationState(*workspace));
 }
 
