@@ -9,8 +9,10 @@
 #include "layout/Splitter.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace orvtest {
@@ -106,16 +108,68 @@ public:
     static std::string NameOf(Frame const& f) {
         return static_cast<FakeFrameHost*>(f.GetHostInterface())->name;
     }
+    // Builds the tree a layout string names ("V(a,H(b,c))"; frames by name, no placeholders) the
+    // way a restore does — splitters linked by hand, swapped in as the new root — and lays it out in
+    // rect, every bar in the middle of what it splits. Throws when the string cannot be read.
+    void Build(std::string const& shape, RectT const& rect) {
+        std::size_t at = 0;
+        LayoutManagerElement* top = Parse(shape, at);
+        if (at != shape.size()) {
+            throw std::invalid_argument("unexpected text at " + std::to_string(at) + " of " + shape);
+        }
+        auto root = std::make_unique<Splitter>(layout.get(), false);
+        root->SetLeftOrTop(top);
+        top->SetParent(root.get());
+        layout->SwapRoot(root.release());
+        layout->Layout(rect, false, true, false);
+    }
+    // A frame Build made, by name.
+    Frame* Named(std::string const& name) const { return named.at(name); }
+
     std::string Dump() const {
         std::ostringstream out;
         layout->DumpToGraphvis(out);
         return out.str();
     }
 
+private:
+    LayoutManagerElement* Parse(std::string const& shape, std::size_t& at) {
+        if (at + 1 < shape.size() && (shape[at] == 'V' || shape[at] == 'H') && shape[at + 1] == '(') {
+            auto splitter = std::make_unique<Splitter>(layout.get(), shape[at] == 'V');
+            at += 2;
+            LayoutManagerElement* first = Parse(shape, at);
+            Expect(shape, at, ',');
+            LayoutManagerElement* second = Parse(shape, at);
+            Expect(shape, at, ')');
+            splitter->SetLeftOrTop(first);
+            splitter->SetRightOrBottom(second);
+            first->SetParent(splitter.get());
+            second->SetParent(splitter.get());
+            return splitter.release();
+        }
+        std::size_t end = shape.find_first_of(",()", at);
+        std::string name = shape.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (name.empty() || name == "_" || name == "0" || named.count(name)) {
+            throw std::invalid_argument("no frame name, or a repeated one, at " + std::to_string(at) +
+                                        " of " + shape);
+        }
+        at += name.size();
+        return named[name] = NewFrame(name);
+    }
+    static void Expect(std::string const& shape, std::size_t& at, char c) {
+        if (at >= shape.size() || shape[at] != c) {
+            throw std::invalid_argument(std::string("expected '") + c + "' at " + std::to_string(at) +
+                                        " of " + shape);
+        }
+        ++at;
+    }
+
+public:
     FakeWindow window;
     std::deque<std::unique_ptr<FakeFrameHost>> hosts;
     std::deque<std::unique_ptr<Frame>> frames;
     std::unique_ptr<LayoutManager> layout;
+    std::map<std::string, Frame*> named;
 };
 
 } // namespace orvtest

@@ -38,10 +38,8 @@ TEST_F(LayoutTree, InsertionSidesPutTheNewFrameWhereAsked) {
 }
 
 TEST_F(LayoutTree, NullTargetSplitsTheWholeLayout) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", window800);
+    Frame* a = Named("a");
     Frame* c = NewFrame("c");
     layout->AddFrame(nullptr, LayoutManager::Bottom, c);
     EXPECT_EQ(Shape(), "H(V(a,b),c)");
@@ -51,12 +49,10 @@ TEST_F(LayoutTree, NullTargetSplitsTheWholeLayout) {
 }
 
 TEST_F(LayoutTree, CollapseLiftsTheSiblingAndEmptiesTheLastFrame) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
+    Build("V(a,H(b,c))", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
+    Frame* c = Named("c");
     EXPECT_EQ(Shape(), "V(a,H(b,c))");
     layout->RemoveFrame(a, false, false);
     EXPECT_EQ(Shape(), "H(b,c)");
@@ -73,10 +69,9 @@ TEST_F(LayoutTree, CollapseLiftsTheSiblingAndEmptiesTheLastFrame) {
 }
 
 TEST_F(LayoutTree, PlaceholderKeepsTheShapeAndGivesItsSpaceAway) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     Host(b).first = {{"media", "s1"}};
     Host(b).second = {{"bins", "s2"}};
     Host(b).third = {{"log", "s3"}};
@@ -103,10 +98,8 @@ TEST_F(LayoutTree, PlaceholderKeepsTheShapeAndGivesItsSpaceAway) {
 }
 
 TEST_F(LayoutTree, RememberedFrameIsFoundByIdentity) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Bottom, b);
+    Build("H(a,b)", window800);
+    Frame* b = Named("b");
     Host(b).second = {{"bins", "state"}};
     Host(b).third = {{"later", "x"}};
     layout->RemoveFrame(b, true, true);
@@ -122,10 +115,8 @@ TEST_F(LayoutTree, RememberedFrameIsFoundByIdentity) {
 }
 
 TEST_F(LayoutTree, PlaceholderWithoutTheFrameIsFoundByAnyFormerTabType) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", window800);
+    Frame* b = Named("b");
     Host(b).first = {{"first", ""}};
     Host(b).second = {{"second", ""}};
     Host(b).third = {{"third", ""}};
@@ -138,19 +129,16 @@ TEST_F(LayoutTree, PlaceholderWithoutTheFrameIsFoundByAnyFormerTabType) {
 }
 
 TEST_F(LayoutTree, ANewSplitterStartsInTheMiddle) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Bottom, b);
+    Build("H(a,b)", window800);
+    Frame* a = Named("a");
     EXPECT_FLOAT_EQ(a->GetParent()->GetStoredPlacement(), 0.5f);
     EXPECT_FALSE(a->GetParent()->IsVertical());
 }
 
 TEST_F(LayoutTree, SwappingTheTreeWhileMaximisedLosesNoFrame) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     layout->SetMaximizedFrame(a);
     ASSERT_FALSE(Host(b).shown);
     // A new tree holding b but not a: b must not stay hidden for good.
@@ -186,14 +174,11 @@ TEST_F(LayoutTree, SetRootFrameOverAHiddenTreeStacksAboveIt) {
 }
 
 TEST_F(LayoutTree, MaximiseHidesOthersAndRestoreShowsThemInOrder) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    Frame* d = NewFrame("d");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
-    layout->AddFrame(a, LayoutManager::Bottom, d);
+    Build("V(H(a,d),H(b,c))", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
+    Frame* c = Named("c");
+    Frame* d = Named("d");
     Host(d).shown = false; // already hidden before the maximise
     layout->ReLayout(false, true, false);
     RectT cBefore = RectOf(c);
@@ -222,12 +207,10 @@ TEST_F(LayoutTree, MaximiseHidesOthersAndRestoreShowsThemInOrder) {
 }
 
 TEST_F(LayoutTree, MaximisingAnotherFrameDirectlyLosesNoFrame) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
+    Build("V(a,H(b,c))", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
+    Frame* c = Named("c");
     layout->SetMaximizedFrame(a);
     layout->SetMaximizedFrame(c);
     EXPECT_TRUE(Host(c).shown);
@@ -238,10 +221,9 @@ TEST_F(LayoutTree, MaximisingAnotherFrameDirectlyLosesNoFrame) {
 }
 
 TEST_F(LayoutTree, EditsEndTheMaximisedState) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     layout->SetMaximizedFrame(a);
     Frame* c = NewFrame("c");
     layout->AddFrame(a, LayoutManager::Top, c);
@@ -254,14 +236,11 @@ TEST_F(LayoutTree, EditsEndTheMaximisedState) {
 }
 
 TEST_F(LayoutTree, WalksSkipPlaceholdersAndHalfVisibleSplitters) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    Frame* d = NewFrame("d");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
-    layout->AddFrame(a, LayoutManager::Bottom, d);
+    Build("V(H(a,d),H(b,c))", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
+    Frame* c = Named("c");
+    Frame* d = Named("d");
     EXPECT_EQ(Shape(), "V(H(a,d),H(b,c))");
     EXPECT_EQ(layout->GetFrames(), (std::vector<Frame*>{a, d, b, c}));
     EXPECT_EQ(layout->GetSplitters().size(), 3u);
@@ -277,12 +256,8 @@ TEST_F(LayoutTree, WalksSkipPlaceholdersAndHalfVisibleSplitters) {
 }
 
 TEST_F(LayoutTree, HitTestingFindsBarsAndCrossings) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(nullptr, LayoutManager::Bottom, c);
+    Build("H(V(a,b),c)", window800);
+    Frame* a = Named("a");
     // H(V(a,b),c): a vertical bar at x = 400 over the top half, a horizontal bar at y = 300.
     Splitter* v = a->GetParent();
     Splitter* h = v->GetParent();
@@ -298,14 +273,9 @@ TEST_F(LayoutTree, HitTestingFindsBarsAndCrossings) {
 }
 
 TEST_F(LayoutTree, SplittersInTheSameRowOrColumn) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    Frame* d = NewFrame("d");
-    layout->AddFrame(a, LayoutManager::Bottom, b);
-    layout->AddFrame(a, LayoutManager::Right, c);
-    layout->AddFrame(b, LayoutManager::Right, d);
+    Build("H(V(a,c),V(b,d))", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     EXPECT_EQ(Shape(), "H(V(a,c),V(b,d))");
     Splitter* top = a->GetParent();
     Splitter* bottom = b->GetParent();
@@ -367,10 +337,9 @@ TEST_F(LayoutTree, AnEditThatLeavesTheTreeMalformedStopsADebugBuild) {
 #endif
 
 TEST_F(LayoutTree, SwapRootCollectsPlaceholdersAndFreesTheOldTree) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     layout->RemoveFrame(b, true, true);
 
     // A tree built elsewhere, as a restore does: root splitter, a splitter, a frame and a placeholder.
@@ -459,12 +428,10 @@ TEST_F(LayoutTree, DumpDescribesEveryNode) {
 }
 
 TEST_F(LayoutTree, ReanimationReopensAFullyHiddenBranch) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, window800);
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
+    Build("V(a,H(b,c))", window800);
+    Frame* a = Named("a");
+    Frame* b = Named("b");
+    Frame* c = Named("c");
     layout->RemoveFrame(b, true, true);
     layout->RemoveFrame(c, true, true);
     EXPECT_EQ(Shape(), "V(a,H(_,_))");
