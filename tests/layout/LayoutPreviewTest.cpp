@@ -23,10 +23,9 @@ protected:
 } // namespace
 
 TEST_F(LayoutPreview, AddReportsTheNewRectangleAndTouchesNoRealFrame) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, RectT(0, 0, 800, 600));
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", RectT(0, 0, 800, 600));
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     Frame* n = NewFrame("n", PointT(300, 300)); // minimum sizes do not count in a preview
     std::string dump = Dump();
     auto calls = Calls();
@@ -44,12 +43,9 @@ TEST_F(LayoutPreview, AddReportsTheNewRectangleAndTouchesNoRealFrame) {
 }
 
 TEST_F(LayoutPreview, RemoveReportsWhereThePartnerWouldGo) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, RectT(0, 0, 800, 600));
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
+    Build("V(a,H(b,c))", RectT(0, 0, 800, 600));
+    Frame* a = Named("a");
+    Frame* c = Named("c");
     Frame* stranger = NewFrame("stranger");
     // V(a,H(b,c))
     std::string dump = Dump();
@@ -63,10 +59,9 @@ TEST_F(LayoutPreview, RemoveReportsWhereThePartnerWouldGo) {
 }
 
 TEST_F(LayoutPreview, ClosedSlotsDoNotExistInAPreview) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, RectT(0, 0, 800, 600));
-    Frame* b = NewFrame("b");
-    layout->AddFrame(a, LayoutManager::Right, b);
+    Build("V(a,b)", RectT(0, 0, 800, 600));
+    Frame* a = Named("a");
+    Frame* b = Named("b");
     layout->RemoveFrame(b, true, true);
     ASSERT_EQ(Shape(), "V(a,_)");
     Frame* n = NewFrame("n");

@@ -163,12 +163,9 @@ TEST_F(LayoutSizing, TwoStretchyFramesScaleWithTheSplitter) {
 }
 
 TEST_F(LayoutSizing, KeepBarPositionsStopsAtTheOtherOrientationWhileDragging) {
-    Frame* a = NewFrame("a");
-    layout->SetRootFrame(a, RectT(0, 0, 800, 600));
-    Frame* b = NewFrame("b");
-    Frame* c = NewFrame("c");
-    layout->AddFrame(a, LayoutManager::Right, b);
-    layout->AddFrame(b, LayoutManager::Bottom, c);
+    Build("V(a,H(b,c))", RectT(0, 0, 800, 600));
+    Frame* b = Named("b");
+    Frame* c = Named("c");
     // Rows that are not stretchy in height, so only the keep flag decides their bar.
     Host(b).snaps = {PointT(0, 300)};
     Host(c).snaps = {PointT(0, 300)};
