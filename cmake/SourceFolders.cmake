@@ -5,7 +5,7 @@
 function(orv_check_headers target)
     set(sources)
     foreach(folder IN LISTS ARGN)
-        file(GLOB headers RELATIVE ${PROJECT_SOURCE_DIR}/src ${folder}/*.h)
+        file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${folder}/*.h)
         foreach(header IN LISTS headers)
             string(MAKE_C_IDENTIFIER ${header} stem)
             set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${stem}.cpp)

@@ -1,3 +1,5 @@
+// The scripted tour: each script line read, checked and carried out through the desktop's real input
+// (the shared user actions), a snapshot after every step, and the final document and layout graph.
 #include "Tour.h"
 
 #include "DemoHost.h"

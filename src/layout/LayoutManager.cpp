@@ -19,9 +19,19 @@ namespace orvworkspace::workspace {
 
 namespace {
 
-// Calls visit for e and every node below it, a node before its first subtree before its second.
-void PreOrder(LayoutManagerElement* e, std::function<void(LayoutManagerElement*)> const& visit) {
-    ForEachNode(e, [&](LayoutManagerElement& node) { visit(&node); });
+// Calls visit for e and every node below it, a node before its first subtree before its second. A
+// template rather than ForEachNode, so the engine's hot queries (hit tests on every pointer move)
+// pay one virtual call a node and no function object.
+template <typename Visit> void PreOrder(LayoutManagerElement* e, Visit&& visit) {
+    struct Visitor : LayoutVisitor {
+        explicit Visitor(Visit& v)
+            : visit(v) {}
+        void EnterSplitter(Splitter& s) override { visit(&s); }
+        void VisitFrame(Frame& f) override { visit(&f); }
+        void VisitPlaceholder(FrameDataProxy& p) override { visit(&p); }
+        Visit& visit;
+    } visitor(visit);
+    WalkLayout(e, visitor);
 }
 
 // The child that is not `child`, or null when child is neither.
@@ -44,7 +54,7 @@ public:
         ++manager_.editDepth_;
     }
     ~EditScope() {
-        if (--manager_.editDepth_ == 0) {
+        if (--manager_.editDepth_ == 0 && editChecksEnabled) {
 #ifndef NDEBUG
             manager_.AssertStructureOK();
 #endif
@@ -586,39 +596,54 @@ void LayoutManager::AssertStructureOK() const {
     assert(problem.empty() && "the layout tree is malformed");
 }
 
+namespace {
+
+// The Graphviz text of a tree. Nodes are numbered in pre-order, so two dumps of the same tree are
+// the same text; missing children get numbers after all the nodes, in the order they are met, and
+// are drawn as points.
+class GraphvisWriter : public LayoutVisitor {
+public:
+    GraphvisWriter(std::ostream& out, LayoutManagerElement* root)
+        : out_(out) {
+        ForEachNode(root, [&](LayoutManagerElement& e) { ids_[&e] = next_++; });
+    }
+    void EnterSplitter(Splitter& s) override {
+        RectT l = s.GetLocation();
+        unsigned long id = ids_[&s];
+        out_ << id << " [label=\"" << (s.IsVertical() ? "V Split s:" : "--H Split-- s:")
+             << s.GetPixelPlacement() << " l:" << l.left << " t:" << l.top << " b:" << l.top + l.height
+             << " r:" << l.left + l.width << "\"];\n";
+        for (LayoutManagerElement* child : {s.GetLeftOrTop(), s.GetRightOrBottom()}) {
+            unsigned long childId = child ? ids_[child] : next_++;
+            if (!child) {
+                missing_[&s].push_back(childId);
+            }
+            out_ << id << " -> " << childId << ";\n";
+        }
+    }
+    void VisitFrame(Frame& f) override { out_ << ids_[&f] << " [shape=box,label=\"Frame\"];\n"; }
+    void VisitPlaceholder(FrameDataProxy& p) override {
+        out_ << ids_[&p] << " [shape=box,style=dashed,label=\"Placeholder\"];\n";
+    }
+    void VisitMissing(Splitter& parent) override {
+        std::vector<unsigned long>& pending = missing_[&parent];
+        out_ << pending.front() << " [shape=point];\n";
+        pending.erase(pending.begin());
+    }
+
+private:
+    std::ostream& out_;
+    std::map<LayoutManagerElement const*, unsigned long> ids_;
+    std::map<Splitter const*, std::vector<unsigned long>> missing_;
+    unsigned long next_ = 1;
+};
+
+} // namespace
+
 void LayoutManager::DumpToGraphvis(std::ostream& out) const {
     out << "digraph ORVLayoutManager {\n";
-    // Nodes are numbered in pre-order, so two dumps of the same tree are the same text; missing
-    // children get numbers after all the nodes and are drawn as points.
-    std::map<LayoutManagerElement const*, unsigned long> ids;
-    unsigned long next = 1;
-    PreOrder(GetRoot(), [&](LayoutManagerElement* e) { ids[e] = next++; });
-    std::function<void(LayoutManagerElement*, unsigned long)> dump = [&](LayoutManagerElement* e,
-                                                                         unsigned long id) {
-        if (!e) {
-            out << id << " [shape=point];\n";
-        } else if (AsFrame(e)) {
-            out << id << " [shape=box,label=\"Frame\"];\n";
-        } else if (AsPlaceholder(e)) {
-            out << id << " [shape=box,style=dashed,label=\"Placeholder\"];\n";
-        } else if (Splitter* s = AsSplitter(e)) {
-            RectT l = s->GetLocation();
-            out << id << " [label=\"" << (s->IsVertical() ? "V Split s:" : "--H Split-- s:")
-                << s->GetPixelPlacement() << " l:" << l.left << " t:" << l.top << " b:" << l.top + l.height
-                << " r:" << l.left + l.width << "\"];\n";
-            LayoutManagerElement* children[2] = {s->GetLeftOrTop(), s->GetRightOrBottom()};
-            unsigned long childIds[2];
-            for (int k = 0; k < 2; ++k) {
-                childIds[k] = children[k] ? ids[children[k]] : next++;
-                out << id << " -> " << childIds[k] << ";\n";
-            }
-            dump(children[0], childIds[0]);
-            dump(children[1], childIds[1]);
-        }
-    };
-    if (GetRoot()) {
-        dump(GetRoot(), ids[GetRoot()]);
-    }
+    GraphvisWriter writer(out, GetRoot());
+    WalkLayout(GetRoot(), writer);
     out << "}";
 }
 

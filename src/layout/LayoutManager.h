@@ -120,7 +120,8 @@ public:
     // (always while a frame is maximised). Whatever out held before is deleted.
     void AcquireTracker(long x, long y, orvcore::utility::ScopedPtr<Tracker>& out);
     // Appends the positions of the visible bars of the given orientation that a chain walk from the
-    // root splitter meets, skipping the excluded ones; from and to are not consulted.
+    // root splitter meets, skipping the excluded ones; from and to are not consulted. The caller
+    // owns the points appended (the splitter tracker adopts them).
     void FindAdjacentSnapPoints(Splitter* dragged, bool vertical, long from, long to,
                                 std::vector<Splitter*> const& excluded, std::vector<SnapPoint*>& out);
 
@@ -167,7 +168,11 @@ public:
     // The visible splitters whose bar contains the point, in pre-order; none while maximised.
     std::vector<Splitter*> FindSplittersContainingPoint(long x, long y) const;
     // Checks the tree's structure and, in debug builds, stops on the first fault. Changes nothing.
+    // Debug builds call it at the end of every public edit.
     void AssertStructureOK() const;
+    // Turns that check after each edit off process-wide, for a test that diagnoses the tree itself
+    // and would rather report a fault than stop at it.
+    static void SetEditChecksEnabled(bool enabled) { editChecksEnabled = enabled; }
     // The first structural fault found, empty when there is none: parent links, the root splitter's
     // shape, nodes belonging to this layout, every frame once, placeholders listed exactly once, a
     // maximised frame in the tree. With checkVisibility, also that the branch flags agree with the
@@ -253,6 +258,7 @@ private:
     Frame* maximizedFrame_ = nullptr;
     std::list<Frame*> framesHiddenByMaximize_;
     static inline bool reportCacheEnabled = true;
+    static inline bool editChecksEnabled = true;
     // Pass numbers are unique in the process, so a splitter moved between layouts (a restored tree
     // swapped in) can never mistake an old stamp for the current pass.
     static inline unsigned long lastReportPass_ = 0;

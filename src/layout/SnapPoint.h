@@ -27,7 +27,7 @@ struct SnapPoint {
     bool Snap(PointT& target) const;
 };
 
-// The layout's scoped counter guard (the trackers count their nesting with it).
+// The scoped counter guard under the layout engine's name for it.
 using orvcore::utility::ScIncDec;
 
 } // namespace orvworkspace::workspace

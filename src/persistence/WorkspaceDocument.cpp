@@ -189,11 +189,23 @@ struct Restorer {
         if (depth >= MaxSplitterDepth) {
             return;
         }
-        if (PropList const* sub = in->GetSubList("Sub1")) {
-            RestoreLayoutElement(splitter, *sub, true, depth);
+        PropList const* first = in->GetSubList("Sub1");
+        PropList const* second = in->GetSubList("Sub2");
+        if (depth == 0) {
+            // The window's hidden root splitter holds the tree on its first side only: a tree a
+            // damaged document put on the second is shown there instead (nothing would lay it out
+            // or free it), and one beside a first tree has no place and is not read.
+            if (!first) {
+                first = second;
+                splitter->SetLeftOrTopVisible(true);
+            }
+            second = nullptr;
         }
-        if (PropList const* sub = in->GetSubList("Sub2")) {
-            RestoreLayoutElement(splitter, *sub, false, depth);
+        if (first) {
+            RestoreLayoutElement(splitter, *first, true, depth);
+        }
+        if (second) {
+            RestoreLayoutElement(splitter, *second, false, depth);
         }
     }
 

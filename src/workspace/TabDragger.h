@@ -8,7 +8,8 @@
 //
 // Who calls what, from press to release:
 //
-//   WorkspaceFrame::OfferTabDrag (the tab well reports a drag; TablessWorkspaceFrame's gripper too)
+//   WorkspaceFrame::OfferTabDrag (the tab well reports a drag; a tabless frame's gripper calls
+//   │                                      AcquireTabDragger itself)
 //   ├─ Workspace::AcquireTabDragger        the workspace's one tracker is now this dragger
 //   └─ Begin                               grab offset; NotifyTabDragBegin; pointer captured
 //   OS_TopLevelWindow (pointer moves while captured)

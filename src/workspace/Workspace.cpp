@@ -1,4 +1,5 @@
-// The workspace: creators, counters, windows, closing tabs, focus and images.
+// The workspace: creators, counters, windows, closing tabs, focus and images. Its memory of closed
+// windows is written with the document code, in persistence/ClosedWindowMemory.cpp.
 #include "workspace/Workspace.h"
 
 #include "frames/WorkspaceFrame.h"

@@ -2,6 +2,8 @@
 // window, the registry of tab creators, the source of panel identifiers and touch stamps, the owner
 // of the single active mouse tracker, and where the library reports its events through empty hooks.
 // Hosts derive from it. Windows are its children, in child order; it keeps no other list of them.
+// The members of the closed-window memory are defined beside the document code that describes the
+// windows (persistence/ClosedWindowMemory.cpp), so this folder never includes the document code.
 #pragma once
 
 #include "host/core/Flags.h"

@@ -225,6 +225,12 @@ public:
 } // namespace
 
 TEST(LayoutProperty, RandomEditsKeepTheTreeWellFormedAndTheWindowTiled) {
+    // A fault is reported below with its seed and steps, rather than stopping a debug build at the
+    // edit that made it.
+    LayoutManager::SetEditChecksEnabled(false);
+    struct Restore {
+        ~Restore() { LayoutManager::SetEditChecksEnabled(true); }
+    } restore;
     for (unsigned seed = 1; seed <= 300; ++seed) {
         RandomLayout run(seed);
         run.layout->SetContainingRect(RectT(0, 0, 1000, 700));

@@ -325,6 +325,8 @@ TEST_F(LayoutTree, MajorizingRotatesAChainWithoutReorderingFrames) {
 // Debug builds check the tree at the end of every public edit: a malformed tree stops the program at
 // the edit that made it, not at some later crash.
 TEST_F(LayoutTree, AnEditThatLeavesTheTreeMalformedStopsADebugBuild) {
+    // The threadsafe style re-runs the test in a fresh process, safe beside the sanitizers' threads.
+    std::string const style = ::testing::FLAGS_gtest_death_test_style;
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     Frame* a = NewFrame("a");
     auto root = std::make_unique<Splitter>(layout.get(), false);
@@ -333,6 +335,7 @@ TEST_F(LayoutTree, AnEditThatLeavesTheTreeMalformedStopsADebugBuild) {
     a->SetParent(root.get());
     EXPECT_DEATH(layout->SwapRoot(root.get()), "malformed");
     a->SetParent(nullptr); // the swap happened in the child process only
+    ::testing::FLAGS_gtest_death_test_style = style;
 }
 #endif
 

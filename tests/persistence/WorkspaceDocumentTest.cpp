@@ -7,6 +7,7 @@
 #include "host/ui/MonitorInfo.h"
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
+#include "workspace/WorkspaceUtils.h"
 
 using namespace orvtest;
 using orvcore::proplist::PropList;
@@ -298,6 +299,35 @@ TEST_F(WorkspaceDocument, HostileDocumentsRestoreWithoutHarm) {
     ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, true));
     EXPECT_EQ(workspace->GetWindows().size(), 1u);
     EXPECT_EQ(main->GetFrameCount(), 0u);
+}
+
+TEST_F(WorkspaceDocument, ATreeOnTheHiddenSideOfAWindowsRootIsShownAndASecondOneIsNotRead) {
+    BuildTwoFrames();
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    // One renamed key: the window's tree under "Sub2" of its root splitter instead of "Sub1".
+    PropList* root = doc.GetSubList("TopLevelFrame-0")->GetSubList("Splitter");
+    PropList tree = *root->GetSubList("Sub1");
+    root->RemoveValue("Sub1");
+    *root->NewSubList("Sub2") = tree;
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
+    EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
+    for (char const* type : {"editor", "browser"}) {
+        TabPanel* panel = WorkspaceUtils::FindFirstTabOfType(*workspace, type);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->UI_GetGlobalRect().IsEmpty()) << panel->GetTabType() << " is not on screen";
+    }
+
+    // Beside a first tree, a second has no place: only the first is restored.
+    root = doc.GetSubList("TopLevelFrame-0")->GetSubList("Splitter");
+    *root->NewSubList("Sub1") = tree;
+    PropList* extra = root->GetSubList("Sub2");
+    extra->Clear();
+    extra->NewSubList("Frame")->SetValue("TabIDs", std::vector<std::string>{"mixer"});
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
+    EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
 }
 
 TEST_F(WorkspaceDocument, StaticBarsAreSavedByTypeAndPanelsNobodyNamesAreOrphaned) {

@@ -1,7 +1,10 @@
+// Building a window from a layout string: the string parsed, frames made and split in order, and the
+// result read back with WorkspaceUtils::LayoutString.
 #include "support/LayoutBuilder.h"
 
 #include "frames/WorkspaceFrame.h"
 #include "workspace/TopLevelWindow.h"
+#include "workspace/Workspace.h"
 #include "workspace/WorkspaceUtils.h"
 
 #include <memory>
@@ -97,6 +100,20 @@ public:
     }
     std::vector<WorkspaceFrame*> const& Frames() const { return frames_; }
 
+    // Throws for a tab type the workspace has no creator for, before anything is built.
+    void CheckTypes(Node const& node) const {
+        if (node.bar) {
+            CheckTypes(*node.first);
+            CheckTypes(*node.second);
+            return;
+        }
+        for (std::string const& type : node.tabs) {
+            if (!window_.GetWorkspace() || !window_.GetWorkspace()->FindCreator(type)) {
+                throw std::invalid_argument("no panel of type '" + type + "' can be made");
+            }
+        }
+    }
+
 private:
     static Node const& FirstFrame(Node const& node) { return node.bar ? FirstFrame(*node.first) : node; }
 
@@ -133,6 +150,7 @@ std::vector<WorkspaceFrame*> BuildLayout(TopLevelWindow& window, std::string con
                                     WorkspaceUtils::LayoutString(window));
     }
     Builder builder(window);
+    builder.CheckTypes(*root);
     builder.Build(*root);
     std::string built = WorkspaceUtils::LayoutString(window);
     if (built != layout) {

@@ -1,3 +1,4 @@
+// The checks of what a story left behind, each put in a user's terms.
 #include "support/Leftovers.h"
 
 #include "workspace/TabDragger.h"

@@ -1,3 +1,5 @@
+// The user actions: points on screen found from what the user sees, and the mouse and key input
+// that the desktop receives when a person does each thing.
 #include "support/UserActions.h"
 
 #include "frames/WorkspaceFrame.h"

@@ -28,16 +28,21 @@ protected:
         Desktop::Get().Activate(appWindow);
     }
     void TearDown() override {
+        // What the story left behind is judged before the round trip below rebuilds the windows.
+        CheckLeftBehind();
         // Every story leaves a workspace whose document survives a round trip.
         if (!HasFailure()) {
             PropList first, again;
             SaveWorkspace(*workspace, first, u"Drag");
-            ASSERT_TRUE(RestoreWorkspace(*workspace, first, true, true, false));
-            SaveWorkspace(*workspace, again, u"Drag");
-            std::string a, b;
-            first.OutputAsXMLFragment(a);
-            again.OutputAsXMLFragment(b);
-            EXPECT_EQ(a, b);
+            if (RestoreWorkspace(*workspace, first, true, true, false)) {
+                SaveWorkspace(*workspace, again, u"Drag");
+                std::string a, b;
+                first.OutputAsXMLFragment(a);
+                again.OutputAsXMLFragment(b);
+                EXPECT_EQ(a, b);
+            } else {
+                ADD_FAILURE() << "the story's own document does not restore";
+            }
         }
         WorkspaceTest::TearDown();
     }

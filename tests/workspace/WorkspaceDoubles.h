@@ -156,12 +156,17 @@ protected:
     }
     // Before the workspace goes: whatever the story left behind fails it (and so gets a snapshot).
     void TearDown() override {
-        if (workspace) {
+        CheckLeftBehind();
+        DesktopScenario::TearDown();
+    }
+    // Judges the leftovers once; a fixture that changes the workspace on its way out calls it first.
+    void CheckLeftBehind() {
+        if (workspace && !leftoversChecked_) {
+            leftoversChecked_ = true;
             for (std::string const& leftover : LeftBehind(*workspace, windowsLeft)) {
                 ADD_FAILURE() << leftover;
             }
         }
-        DesktopScenario::TearDown();
     }
     void CloseWindows() override {
         main = nullptr;
@@ -218,6 +223,9 @@ protected:
     WorkspaceFrame* right = nullptr;
     std::vector<std::string> panelLog;
     std::size_t windowsLeft = 1;
+
+private:
+    bool leftoversChecked_ = false;
 };
 
 } // namespace orvtest

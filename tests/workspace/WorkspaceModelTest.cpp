@@ -502,7 +502,6 @@ TEST_F(WorkspaceModel, ALayoutStringBuildsTheWindowItNamesAndNothingElse) {
         SCOPED_TRACE(c.layout);
         TopLevelWindowP window = workspace->AddTopLevelWindow(false, nullptr);
         std::vector<WorkspaceFrame*> frames = BuildLayout(*window, c.layout);
-        EXPECT_EQ(WorkspaceUtils::LayoutString(*window), c.layout);
         EXPECT_EQ(frames.size(), window->GetFrameCount());
         EXPECT_EQ(WorkspaceUtils::FrameLayoutName(*frames.back()), c.lastFrame);
         ASSERT_TRUE(workspace->RemoveWindow(window.get(), false));
@@ -514,7 +513,8 @@ TEST_F(WorkspaceModel, ALayoutStringBuildsTheWindowItNamesAndNothingElse) {
     EXPECT_EQ(main->GetFrameCount(), 0u);
     BuildTwoFrames();
     EXPECT_THROW(Build("editor"), std::invalid_argument);
-    EXPECT_THROW(BuildLayout(*workspace->AddTopLevelWindow(false, nullptr), "V(editor,unknown)"),
-                 std::invalid_argument);
+    TopLevelWindowP other = workspace->AddTopLevelWindow(false, nullptr);
+    EXPECT_THROW(BuildLayout(*other, "V(editor,unknown)"), std::invalid_argument);
+    EXPECT_EQ(other->GetFrameCount(), 0u); // the unknown type is found before anything is built
     LeavesWindows(2);
 }

@@ -1,6 +1,6 @@
 // The desktop's z-order of top-level windows, the window under a point, and activation (of windows
 // and of the application). The window table lives in Desktop.cpp, input in DesktopInput.cpp, time
-// in DesktopClock.cpp.
+// in DesktopClock.cpp, painting in DesktopDrawing.cpp.
 #include "host/ui/Desktop.h"
 
 #include "host/ui/OS_Window.h"

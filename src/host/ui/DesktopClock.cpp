@@ -1,5 +1,6 @@
 // The desktop's virtual time: node timers and calls posted to the main thread, run in due-time
-// order as time advances. The window table lives in Desktop.cpp, input in DesktopInput.cpp.
+// order as time advances. The window table lives in Desktop.cpp, z-order and activation in
+// DesktopActivation.cpp, input in DesktopInput.cpp, painting in DesktopDrawing.cpp.
 #include "host/ui/Desktop.h"
 
 #include "host/ui/UI_Node.h"

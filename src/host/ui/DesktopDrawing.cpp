@@ -1,5 +1,6 @@
 // Painting windows: the toolkit's chrome, then the window's nodes, each in its own translated and
-// clipped space with its opacity; and snapshots of the whole desktop.
+// clipped space with its opacity; and snapshots of the whole desktop. The rest of the desktop lives
+// in Desktop.cpp, DesktopActivation.cpp, DesktopInput.cpp and DesktopClock.cpp.
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/OS_Window.h"

@@ -1,6 +1,7 @@
 // The desktop's input routing: mouse capture, mouse messages to the capturing window or the one
 // under the pointer, moving and resizing windows by their chrome, presses on menu bars, and keys.
-// The window table lives in Desktop.cpp, z-order and activation in DesktopActivation.cpp.
+// The window table lives in Desktop.cpp, z-order and activation in DesktopActivation.cpp, time in
+// DesktopClock.cpp, painting in DesktopDrawing.cpp.
 #include "host/ui/Desktop.h"
 
 #include "host/core/TextConversion.h"
