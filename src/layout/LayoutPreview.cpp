@@ -25,17 +25,22 @@ void CollectSplitters(LayoutManagerElement* e, std::set<Splitter*>& out) {
 
 // The first copied frame, in walk order, standing for the real host.
 Frame* FindCopy(LayoutManagerElement* e, FrameHostInterface const* realHost) {
-    Frame* found = nullptr;
-    if (!realHost) {
-        return found;
-    }
-    ForEachNode(e, [&](LayoutManagerElement& node) {
-        Frame* f = AsFrame(&node);
-        if (f && !found && static_cast<FrameHostProxy*>(f->GetHostInterface())->GetRealHost() == realHost) {
-            found = f;
+    struct Search : LayoutVisitor {
+        explicit Search(FrameHostInterface const* host)
+            : realHost(host) {}
+        void VisitFrame(Frame& f) override {
+            if (static_cast<FrameHostProxy*>(f.GetHostInterface())->GetRealHost() == realHost) {
+                found = &f;
+            }
         }
-    });
-    return found;
+        bool Finished() const override { return found != nullptr; }
+        FrameHostInterface const* realHost;
+        Frame* found = nullptr;
+    } search(realHost);
+    if (realHost) {
+        WalkLayout(e, search);
+    }
+    return search.found;
 }
 
 } // namespace

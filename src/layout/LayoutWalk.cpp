@@ -21,7 +21,7 @@ void WalkLayout(LayoutManagerElement* e, LayoutVisitor& visitor) {
         return;
     }
     std::vector<Step> pending{{e, nullptr, false}};
-    while (!pending.empty()) {
+    while (!pending.empty() && !visitor.Finished()) {
         Step step = pending.back();
         pending.pop_back();
         if (!step.node) {

@@ -25,6 +25,8 @@ public:
     virtual void VisitPlaceholder(FrameDataProxy&) {}
     // A side of a splitter that holds no node (a tree being built, or a damaged one).
     virtual void VisitMissing(Splitter&) {}
+    // True ends the walk at once (a search that has found what it looks for).
+    virtual bool Finished() const { return false; }
 };
 
 // Walks e and everything below it; nothing for a null e. A tree of any depth is walked with a

@@ -414,6 +414,36 @@ TEST_F(LayoutTree, EditsWithLayoutDisabledChangeTheTreeButPlaceNothing) {
     EXPECT_EQ(RectOf(b), RectT(400, 0, 400, 600));
 }
 
+TEST_F(LayoutTree, TheWalkEntersAndLeavesSplittersAroundTheirSidesAndCanStopEarly) {
+    Build("V(a,H(b,c))", window800);
+    struct Recorder : LayoutVisitor {
+        void EnterSplitter(Splitter& s) override { seen += s.IsVertical() ? "V( " : "H( "; }
+        void LeaveSplitter(Splitter&) override { seen += ") "; }
+        void VisitFrame(Frame& f) override {
+            seen += NameOf(f) + " ";
+            stop = stop || NameOf(f) == stopAt;
+        }
+        bool Finished() const override { return stop; }
+        std::string seen, stopAt;
+        bool stop = false;
+    };
+    Recorder whole;
+    WalkLayout(layout->GetRootSplitter()->GetLeftOrTop(), whole);
+    EXPECT_EQ(whole.seen, "V( a H( b c ) ) ");
+    Recorder search;
+    search.stopAt = "b";
+    WalkLayout(layout->GetRootSplitter()->GetLeftOrTop(), search);
+    EXPECT_EQ(search.seen, "V( a H( b ");
+
+    // A side with no node is reported, and written as "0".
+    Splitter half(layout.get(), true);
+    Frame* lone = NewFrame("lone");
+    half.SetLeftOrTop(lone);
+    lone->SetParent(&half);
+    EXPECT_EQ(ShapeOf(&half), "V(lone,0)");
+    lone->SetParent(nullptr);
+}
+
 TEST_F(LayoutTree, DumpDescribesEveryNode) {
     Frame* a = NewFrame("a");
     layout->SetRootFrame(a, window800);
