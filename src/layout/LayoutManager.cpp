@@ -19,19 +19,9 @@ namespace orvworkspace::workspace {
 
 namespace {
 
-// Calls visit for e and every node below it, a node before its first subtree before its second. A
-// template rather than ForEachNode, so the engine's hot queries (hit tests on every pointer move)
-// pay one virtual call a node and no function object.
+// Calls visit for e and every node below it, a node before its first subtree before its second.
 template <typename Visit> void PreOrder(LayoutManagerElement* e, Visit&& visit) {
-    struct Visitor : LayoutVisitor {
-        explicit Visitor(Visit& v)
-            : visit(v) {}
-        void EnterSplitter(Splitter& s) override { visit(&s); }
-        void VisitFrame(Frame& f) override { visit(&f); }
-        void VisitPlaceholder(FrameDataProxy& p) override { visit(&p); }
-        Visit& visit;
-    } visitor(visit);
-    WalkLayout(e, visitor);
+    ForEachNode(e, [&](LayoutManagerElement& node) { visit(&node); });
 }
 
 // The child that is not `child`, or null when child is neither.

@@ -20,17 +20,21 @@ void WalkLayout(LayoutManagerElement* e, LayoutVisitor& visitor) {
     if (!e) {
         return;
     }
-    std::vector<Step> pending{{e, nullptr, false}};
+    std::vector<Step> pending;
+    pending.reserve(32);
+    pending.push_back({e, nullptr, false});
     while (!pending.empty() && !visitor.Finished()) {
         Step step = pending.back();
         pending.pop_back();
         if (!step.node) {
             visitor.VisitMissing(*step.parent);
-        } else if (Splitter* s = AsSplitter(step.node)) {
-            if (step.leaving) {
-                visitor.LeaveSplitter(*s);
-                continue;
-            }
+            continue;
+        }
+        if (step.leaving) {
+            visitor.LeaveSplitter(*AsSplitter(step.node));
+            continue;
+        }
+        if (Splitter* s = AsSplitter(step.node)) {
             visitor.EnterSplitter(*s);
             pending.push_back({s, step.parent, true});
             pending.push_back({s->GetRightOrBottom(), s, false});
@@ -41,21 +45,6 @@ void WalkLayout(LayoutManagerElement* e, LayoutVisitor& visitor) {
             visitor.VisitFrame(*f);
         }
     }
-}
-
-void ForEachNode(LayoutManagerElement* e, std::function<void(LayoutManagerElement&)> const& visit) {
-    class Visitor : public LayoutVisitor {
-    public:
-        explicit Visitor(std::function<void(LayoutManagerElement&)> const& v)
-            : visit_(v) {}
-        void EnterSplitter(Splitter& s) override { visit_(s); }
-        void VisitFrame(Frame& f) override { visit_(f); }
-        void VisitPlaceholder(FrameDataProxy& p) override { visit_(p); }
-
-    private:
-        std::function<void(LayoutManagerElement&)> const& visit_;
-    } visitor(visit);
-    WalkLayout(e, visitor);
 }
 
 namespace {

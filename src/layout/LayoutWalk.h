@@ -3,8 +3,11 @@
 // first, left or top side before right or bottom, without recursion.
 #pragma once
 
+#include "layout/Splitter.h"
+
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvworkspace::workspace {
 
@@ -33,9 +36,32 @@ public:
 // stack of its own, never the call stack's.
 void WalkLayout(LayoutManagerElement* e, LayoutVisitor& visitor);
 
-// Calls visit for e and every node below it, each node before its left or top subtree before its
-// right or bottom one; missing sides are skipped.
-void ForEachNode(LayoutManagerElement* e, std::function<void(LayoutManagerElement&)> const& visit);
+// Calls visit(LayoutManagerElement&) for e and every node below it, in the walk's order (each node
+// before its left or top subtree before its right or bottom one); missing sides are skipped. The
+// plain pre-order the engine's hot queries need (hit tests run on every pointer move), inlined and
+// without visitor calls.
+template <typename Visit> void ForEachNode(LayoutManagerElement* e, Visit&& visit) {
+    if (!e) {
+        return;
+    }
+    std::vector<LayoutManagerElement*> pending;
+    pending.reserve(32);
+    pending.push_back(e);
+    while (!pending.empty()) {
+        LayoutManagerElement* node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        if (Splitter* s = AsSplitter(node)) {
+            // The right or bottom side first, so the left or top one is taken first.
+            if (LayoutManagerElement* second = s->GetRightOrBottom()) {
+                pending.push_back(second);
+            }
+            if (LayoutManagerElement* first = s->GetLeftOrTop()) {
+                pending.push_back(first);
+            }
+        }
+    }
+}
 
 // The tree below the layout's hidden root splitter in one line: "V(a,H(b,c))", where V is a
 // vertical bar (sides left and right), H a horizontal one (top and bottom), a frame is named by
