@@ -58,12 +58,12 @@ std::unique_ptr<BuilderBase> Split(bool sideBySide, float placement, std::unique
 
 } // namespace
 
-void BuiltInWorkspaces::GetWorkspaces(std::vector<std::u16string>& out) const {
+void BuiltInWorkspaces::GetWorkspaces(std::vector<std::u16string>& out) {
     out.insert(out.end(), {u"Editing", u"Color", u"Audio", u"Effects"});
 }
 
 std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std::u16string const& name,
-                                                                            Workspace& workspace) const {
+                                                                            Workspace& workspace) {
     auto builder = std::make_unique<WorkspaceBuilder>(workspace, true, false);
     std::unique_ptr<BuilderBase> root;
     if (name == u"Editing") {

@@ -35,10 +35,10 @@ class BuiltInWorkspaces : public orvworkspace::workspace::BuiltInWorkspaceProvid
 public:
     explicit BuiltInWorkspaces(orvui::ui::RectT mainRect)
         : mainRect_(mainRect) {}
-    void GetWorkspaces(std::vector<std::u16string>& out) const override;
+    void GetWorkspaces(std::vector<std::u16string>& out) override;
     std::unique_ptr<orvworkspace::workspace::WorkspaceBuilder>
     CreateWorkspaceBuilder(std::u16string const& name,
-                           orvworkspace::workspace::Workspace& workspace) const override;
+                           orvworkspace::workspace::Workspace& workspace) override;
 
 private:
     orvui::ui::RectT mainRect_;
@@ -49,7 +49,7 @@ class ShippedWorkspaces : public orvworkspace::workspace::SystemWorkspaceProvide
 public:
     explicit ShippedWorkspaces(std::u16string folder)
         : folder_(std::move(folder)) {}
-    void GetSystemWorkspaceFolder(std::u16string& folder) const override { folder = folder_; }
+    void GetSystemWorkspaceFolder(std::u16string& folder) override { folder = folder_; }
 
 private:
     std::u16string folder_;

@@ -107,28 +107,24 @@ std::unique_ptr<WorkspaceEntryImplData> Manager::DoArchiveWorkspace(std::u16stri
     return std::make_unique<ManagerEntryImplData>(path, u"");
 }
 
-bool Manager::DoSaveWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry) {
+void Manager::DoSaveWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) {
     if (!entry) {
-        return false;
+        return;
     }
     auto const* data = dynamic_cast<ManagerEntryImplData const*>(entry);
     std::u16string userName = data && !data->GetNameKey().empty() ? data->GetNameKey() : name;
     PropList list;
     orvworkspace::workspace::SaveWorkspace(GetWorkspace(), list, userName);
-    try {
-        // Written beside the old file and renamed over it: the old file stays whole until then.
-        orvcore::proplist::utils::SavePropList(entry->GetFilePath(), list);
-    } catch (orvcore::config::Error const&) {
-        return false;
-    }
-    return true;
+    // Written beside the old file and renamed over it: the old file stays whole until then. A write
+    // that fails raises the core's file error to the manager.
+    orvcore::proplist::utils::SavePropList(entry->GetFilePath(), list);
 }
 
-bool Manager::DoDeleteWorkspace(std::u16string const&, WorkspaceEntryImplData const* entry) {
+bool Manager::DoDeleteWorkspace(std::u16string const&, WorkspaceEntryImplData* entry) {
     return entry && FileUtils::RemoveFile(entry->GetFilePath());
 }
 
-void Manager::DoLoadWorkspace(std::u16string const&, WorkspaceEntryImplData const* entry, PropList& out) {
+void Manager::DoLoadWorkspace(std::u16string const&, WorkspaceEntryImplData* entry, PropList& out) {
     if (entry) {
         orvcore::proplist::utils::LoadPropList(entry->GetFilePath(), out, true);
     }
@@ -149,7 +145,7 @@ bool Manager::LoadManagerSettings(PropList& out) {
     return true;
 }
 
-void Manager::SaveManagerSettings(PropList const& list) {
+void Manager::SaveManagerSettings(PropList& list) {
     try {
         orvcore::proplist::utils::SavePropList(settingsFile_, list);
     } catch (orvcore::config::Error const&) {

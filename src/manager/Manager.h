@@ -23,16 +23,16 @@ protected:
     void PopulateSystemWorkspaces(Table& workspaces, Table& systems) override;
     void PopulateUserWorkspaces(Table& workspaces, Table& archives) override;
     std::unique_ptr<WorkspaceEntryImplData> DoCreateUserWorkspace(std::u16string const& name) override;
-    bool DoSaveWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry) override;
-    bool DoDeleteWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry) override;
-    void DoLoadWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry,
+    void DoSaveWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) override;
+    bool DoDeleteWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) override;
+    void DoLoadWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry,
                          orvcore::proplist::PropList& out) override;
     bool LoadManagerSettings(orvcore::proplist::PropList& out) override;
-    void SaveManagerSettings(orvcore::proplist::PropList const& list) override;
+    void SaveManagerSettings(orvcore::proplist::PropList& list) override;
     void ClearManagerSettings() override;
-    bool ManagerSettingsDamaged() const override { return settingsDamaged_; }
-    std::u16string GetUserWorkspaceFolder() const override { return savedFolder_; }
+    std::u16string GetUserWorkspaceFolder() override { return savedFolder_; }
     std::unique_ptr<WorkspaceEntryImplData> DoArchiveWorkspace(std::u16string const& fileName) override;
+    bool ManagerSettingsDamaged() const override { return settingsDamaged_; }
 
 private:
     // Reads every unknown ".xml" workspace file of a folder into a table; unreadable, empty and

@@ -331,13 +331,22 @@ void ManagerBase::NotifyCurrent(std::u16string const& name) {
 
 // --- Switching ---
 
+bool ManagerBase::WriteWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) {
+    try {
+        DoSaveWorkspace(name, entry);
+    } catch (orvcore::config::Error const&) {
+        return false; // the storage's write error: the old file is still whole
+    }
+    return true;
+}
+
 void ManagerBase::SaveCurrent() {
     if (current_.empty()) {
         return;
     }
     auto found = workspaces_.find(current_);
     if (found != workspaces_.end() && found->second) {
-        DoSaveWorkspace(current_, found->second.get());
+        WriteWorkspace(current_, found->second.get());
     }
 }
 
@@ -364,7 +373,7 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
         return false;
     }
     std::unique_ptr<WorkspaceEntryImplData> made = NewUserWorkspace(name);
-    DoSaveWorkspace(name, made.get());
+    WriteWorkspace(name, made.get());
     workspaces_[name] = std::move(made);
     return true;
 }
@@ -379,11 +388,11 @@ std::unique_ptr<WorkspaceEntryImplData> ManagerBase::NewUserWorkspace(std::u16st
 
 void ManagerBase::KeepAsUserWorkspaceWithArchive(std::u16string const& name,
                                                  std::unique_ptr<WorkspaceEntryImplData> entry) {
-    DoSaveWorkspace(name, entry.get());
+    WriteWorkspace(name, entry.get());
     std::u16string fileName = FileNameOf(entry->GetFilePath());
     workspaces_[name] = std::move(entry);
     if (std::unique_ptr<WorkspaceEntryImplData> archive = DoArchiveWorkspace(fileName)) {
-        DoSaveWorkspace(name, archive.get());
+        WriteWorkspace(name, archive.get());
         archives_[name] = std::move(archive);
     }
 }
@@ -473,7 +482,7 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
         }
         SaveCurrent();
         if (found->second) {
-            DoSaveWorkspace(name, found->second.get());
+            WriteWorkspace(name, found->second.get());
         } else {
             if (!LayOutBuiltInAsUserWorkspace(name)) {
                 return false;
@@ -501,7 +510,7 @@ bool ManagerBase::SaveWorkspace(std::u16string const& name) {
     if (found == workspaces_.end() || !found->second) {
         return false; // a placeholder or an unknown name has no file to write
     }
-    return DoSaveWorkspace(name, found->second.get());
+    return WriteWorkspace(name, found->second.get());
 }
 
 void ManagerBase::DefaultingToProjectWorkspace() {
@@ -562,7 +571,7 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
 
 void ManagerBase::RevertWorkspace(std::u16string const& name) {
     CheckInitialized();
-    auto fromFile = [&](WorkspaceEntryImplData const* entry) {
+    auto fromFile = [&](WorkspaceEntryImplData* entry) {
         PropList document;
         DoLoadWorkspace(name, entry, document);
         RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);

@@ -80,18 +80,26 @@ protected:
     virtual void PopulateSystemWorkspaces(Table& workspaces, Table& systems) = 0;
     virtual void PopulateUserWorkspaces(Table& workspaces, Table& archives) = 0;
     virtual std::unique_ptr<WorkspaceEntryImplData> DoCreateUserWorkspace(std::u16string const& name) = 0;
-    virtual bool DoSaveWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry) = 0;
-    virtual bool DoDeleteWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry) = 0;
-    virtual void DoLoadWorkspace(std::u16string const& name, WorkspaceEntryImplData const* entry,
+    // Writes the live arrangement into the entry's file; a write that fails raises the core's
+    // file error, which the manager handles.
+    virtual void DoSaveWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) = 0;
+    virtual bool DoDeleteWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) = 0;
+    virtual void DoLoadWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry,
                                  orvcore::proplist::PropList& out) = 0;
     virtual bool LoadManagerSettings(orvcore::proplist::PropList& out) = 0;
-    virtual void SaveManagerSettings(orvcore::proplist::PropList const& list) = 0;
+    virtual void SaveManagerSettings(orvcore::proplist::PropList& list) = 0;
     virtual void ClearManagerSettings() = 0;
+    virtual std::u16string GetUserWorkspaceFolder() = 0;
+    virtual std::unique_ptr<WorkspaceEntryImplData> DoArchiveWorkspace(std::u16string const& fileName) = 0;
+
+    // --- The library's own additions, after the slots a host overrides ---
+
+    // DoSaveWorkspace with its write error turned into false.
+    bool WriteWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry);
+
     // Whether a settings document exists but cannot be read: it counts as absent, is not written
     // over at start-up, and is replaced by the next flush.
     virtual bool ManagerSettingsDamaged() const { return false; }
-    virtual std::u16string GetUserWorkspaceFolder() const = 0;
-    virtual std::unique_ptr<WorkspaceEntryImplData> DoArchiveWorkspace(std::u16string const& fileName) = 0;
 
     // Adds (or replaces) an entry for a file; a name made from a "$$$" key is localised and the key
     // kept. Nothing for an empty name.

@@ -13,7 +13,7 @@ PlatformMenuHelper::PlatformMenuHelper(orvui::utility::OS_Menu* menu, ManagerBas
                                        IdAllocator& idAllocator, bool hostFlag)
     : PlatformMenuHelperBase(menu, manager, idAllocator, hostFlag) {}
 
-unsigned long PlatformMenuHelper::GetNumberMenuItems() const {
+unsigned long PlatformMenuHelper::GetNumberMenuItems() {
     return static_cast<unsigned long>(menu_->GetItemCount());
 }
 

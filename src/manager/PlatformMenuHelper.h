@@ -14,7 +14,7 @@ public:
     PlatformMenuHelper(orvui::utility::OS_Menu* menu, ManagerBase& manager, IdAllocator& idAllocator,
                        bool hostFlag);
 
-    unsigned long GetNumberMenuItems() const override;
+    unsigned long GetNumberMenuItems() override;
     void InsertMenuW(std::u16string const& text, unsigned long command) override;
     void InsertSeparator() override;
     void DeleteFirstItem() override;

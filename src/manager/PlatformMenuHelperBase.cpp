@@ -51,6 +51,8 @@ PlatformMenuHelperBase::PlatformMenuHelperBase(orvui::utility::OS_Menu* menu, Ma
     }
 }
 
+PlatformMenuHelperBase::~PlatformMenuHelperBase() = default;
+
 PlatformMenuHelperBase::PlatformMenuHelperBase(orvui::utility::OS_Menu* menu, ManagerBase& manager,
                                                IdAllocator& idAllocator, bool hostFlag)
     : menu_(menu)

@@ -27,6 +27,8 @@ class ManagerBase;
 class PlatformMenuHelperBase : public MenuHelperBase {
 public:
     using IdAllocator = std::shared_ptr<std::function<unsigned long(unsigned long)>>;
+    // Defined where the menu type is complete, so a host deriving a helper need not include it.
+    ~PlatformMenuHelperBase() override;
 
     // A helper over the menu (a new empty one, owned by the helper, when menu is null); the items
     // already in a given menu are the host's and stay below the workspace commands.
@@ -51,7 +53,7 @@ public:
     unsigned long GetCheckedCommand() const { return checkedCommand_; }
 
     // --- The menu, as a derived class provides it ---
-    virtual unsigned long GetNumberMenuItems() const = 0;
+    virtual unsigned long GetNumberMenuItems() = 0;
     virtual void InsertMenuW(std::u16string const& text, unsigned long command) = 0;
     virtual void InsertSeparator() = 0;
     virtual void DeleteFirstItem() = 0;

@@ -13,10 +13,12 @@ namespace orvworkspace::workspace {
 class Workspace;
 class WorkspaceBuilder;
 
+// The virtual functions a host overrides below are declared exactly as hosts write them (names,
+// parameters, const, order); the library's own additions come after them.
 class WorkspaceEntryImplData {
 public:
     virtual ~WorkspaceEntryImplData() = default;
-    virtual std::u16string GetFilePath() const = 0;
+    virtual std::u16string GetFilePath() = 0;
 };
 
 // A workspace file; nameKey is the localisation string the name was made from (empty when none),
@@ -26,7 +28,7 @@ public:
     ManagerEntryImplData(std::u16string filePath, std::u16string nameKey)
         : filePath_(std::move(filePath))
         , nameKey_(std::move(nameKey)) {}
-    std::u16string GetFilePath() const override { return filePath_; }
+    std::u16string GetFilePath() override { return filePath_; }
     std::u16string const& GetNameKey() const { return nameKey_; }
 
 private:
@@ -36,32 +38,38 @@ private:
 
 class WorkspaceProviderBase {
 public:
-    virtual void GetWorkspaces(std::vector<std::u16string>& out) const = 0;
+    virtual void GetWorkspaces(std::vector<std::u16string>& out) = 0;
     virtual ~WorkspaceProviderBase() = default;
 };
 
 class BuiltInWorkspaceProviderBase : public WorkspaceProviderBase {
 public:
-    virtual bool SupportsLocalizedWorkspaceNames() const { return false; }
+    void GetWorkspaces(std::vector<std::u16string>& out) override = 0;
+    ~BuiltInWorkspaceProviderBase() override = default;
+    virtual bool SupportsLocalizedWorkspaceNames() { return false; }
     // One localisation string per built-in workspace, when names are localised.
-    virtual void GetWorkspaceStringKeys(std::list<std::string>&) const {}
+    virtual void GetWorkspaceStringKeys(std::list<std::string>&) {}
     // The builder that lays out a built-in workspace; null for a name it does not know.
     virtual std::unique_ptr<WorkspaceBuilder> CreateWorkspaceBuilder(std::u16string const& name,
-                                                                     Workspace& workspace) const = 0;
+                                                                     Workspace& workspace) = 0;
 };
 
 class SystemWorkspaceProviderBase : public WorkspaceProviderBase {
 public:
-    void GetWorkspaces(std::vector<std::u16string>& out) const override {
+    void GetWorkspaces(std::vector<std::u16string>& out) override {
         out.insert(out.end(), names_.begin(), names_.end());
     }
+    ~SystemWorkspaceProviderBase() override = default;
     // The folder of the shipped workspace files; empty when there is none.
-    virtual void GetSystemWorkspaceFolder(std::u16string& folder) const = 0;
-    bool FindWorkspace(std::u16string const& name) const;
-    // The manager replaces the names with what it found in the folder.
+    virtual void GetSystemWorkspaceFolder(std::u16string& folder) = 0;
+    virtual bool FindWorkspace(std::u16string const& name) const;
+
+protected:
     void InitWorkspaceNameList(std::vector<std::u16string> names) { names_ = std::move(names); }
 
 private:
+    // The manager replaces the names at start-up with those it found in the system folder.
+    friend class Manager;
     std::vector<std::u16string> names_;
 };
 

@@ -25,11 +25,11 @@ using orvui::ui::RectT;
 // Two built-in workspaces: "Editing" (editor | browser) and "Mixing" (a mixer alone).
 class BuiltIns : public BuiltInWorkspaceProviderBase {
 public:
-    void GetWorkspaces(std::vector<std::u16string>& out) const override {
+    void GetWorkspaces(std::vector<std::u16string>& out) override {
         out.insert(out.end(), names.begin(), names.end());
     }
     std::unique_ptr<WorkspaceBuilder> CreateWorkspaceBuilder(std::u16string const& name,
-                                                             Workspace& ws) const override {
+                                                             Workspace& ws) override {
         ++builds;
         auto builder = std::make_unique<WorkspaceBuilder>(ws, true, false);
         RectT rect(100, 80, 1000, 700);

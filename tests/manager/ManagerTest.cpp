@@ -210,15 +210,15 @@ class ShippedWorkspaces : public SystemWorkspaceProviderBase {
 public:
     explicit ShippedWorkspaces(std::u16string f)
         : folder(std::move(f)) {}
-    void GetSystemWorkspaceFolder(std::u16string& out) const override { out = folder; }
+    void GetSystemWorkspaceFolder(std::u16string& out) override { out = folder; }
     std::u16string folder;
 };
 
 class LocalizedBuiltIns : public BuiltIns {
 public:
     LocalizedBuiltIns() { names = {u"Editing"}; }
-    bool SupportsLocalizedWorkspaceNames() const override { return true; }
-    void GetWorkspaceStringKeys(std::list<std::string>& out) const override {
+    bool SupportsLocalizedWorkspaceNames() override { return true; }
+    void GetWorkspaceStringKeys(std::list<std::string>& out) override {
         out.push_back("$$$/Test/Workspace/Editing=Editing");
     }
 };
