@@ -346,7 +346,9 @@ void ManagerBase::SaveCurrent() {
     }
     auto found = workspaces_.find(current_);
     if (found != workspaces_.end() && found->second) {
-        WriteWorkspace(current_, found->second.get());
+        // A write that fails raises its error here, before anything else changes: the user's
+        // arrangement stays on screen and current rather than being lost to the next workspace.
+        DoSaveWorkspace(current_, found->second.get());
     }
 }
 

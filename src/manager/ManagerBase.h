@@ -4,7 +4,11 @@
 // live here; where workspaces are stored is left to a derived class (Manager keeps them as files).
 //
 // Choices where the rules are silent or unsafe: saving reports whether the file was written (a
-// failed write keeps the previous file and is not taken for success); saving a name without an
+// failed write keeps the previous file and is not taken for success); a step that must first save
+// the current workspace (a switch, creating or adding a workspace, leaving for a project's
+// workspace) is refused when that save fails: the storage's write error (the core's CannotWriteFile,
+// naming the file and the cause) reaches the caller, and the current workspace, its arrangement on
+// screen and every file stay as they were; saving a name without an
 // entry (a placeholder, an unknown name) writes nothing; steps that need a built-in provider treat
 // the name as unknown when there is none; a settings document that cannot be read is treated as
 // absent.
@@ -126,6 +130,8 @@ private:
     void KeepAsUserWorkspaceWithArchive(std::u16string const& name,
                                         std::unique_ptr<WorkspaceEntryImplData> entry);
     WorkspaceEntryImplData* CopySystemWorkspace(std::u16string const& name);
+    // Saves the current workspace; a write that fails raises the storage's error (the outgoing
+    // arrangement is never dropped in silence).
     void SaveCurrent();
     void RebuildAll();
     void NotifyCurrent(std::u16string const& name);

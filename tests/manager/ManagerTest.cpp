@@ -4,6 +4,7 @@
 
 #include "host/core/Dir.h"
 #include "host/core/Error.h"
+#include "host/core/ErrorTable.h"
 #include "host/core/FileUtils.h"
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
@@ -15,6 +16,7 @@
 #include "persistence/WorkspaceDocument.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+#include "workspace/WorkspaceUtils.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -193,6 +195,36 @@ TEST_F(ManagerStories, AFailedWriteKeepsThePreviousFileWholeAndIsNoSuccess) {
     manager->CreateUserWorkspace(u"Other");
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
     EXPECT_EQ(main->GetFrame(0)->GetTabCount(), 2); // saved on the way out, now that the disk has room
+}
+
+TEST_F(ManagerStories, ASwitchWhoseSaveFailsIsRefusedAndLosesNoEdit) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Other");
+    manager->CreateUserWorkspace(u"Mine");
+    std::u16string path = manager->GetWorkspaceTable().at(u"Mine")->GetFilePath();
+    std::string before = FileUtils::ReadWholeFile(path, 1 << 20);
+    left->AddTab("mixer", true); // the user's edit, not saved yet
+    std::string edited = WorkspaceUtils::LayoutString(*main);
+    // A full disk: the outgoing workspace cannot be saved, so the switch must not happen.
+    bool refused = false;
+    ASSERT_TRUE(WithFileSizeLimit(200, [&] {
+        try {
+            manager->SetCurrentWorkspace(u"Other");
+        } catch (orvcore::config::Error const& e) {
+            refused = e.Facility() == orvcore::config::errors::CannotWriteFile.facility &&
+                      e.Code() == orvcore::config::errors::CannotWriteFile.code;
+        }
+    }));
+    EXPECT_TRUE(refused) << "the switch went ahead, or failed with another error";
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
+    EXPECT_EQ(FileUtils::ReadWholeFile(path, 1 << 20), before);
+    EXPECT_FALSE(manager->CheckWorkspaceLoading());
+    // With room again the same switch saves the edit on its way out.
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Other"));
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
 }
 
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
