@@ -43,6 +43,9 @@ public:
     void RebuildMenu() override;
     void NewActiveWorkspace(std::u16string const& name) override;
     // Makes the command's workspace current; false (nothing done) for a command that is not one.
+    // A switch the manager refuses (the outgoing workspace cannot be saved, the chosen one cannot be
+    // read) raises nothing into the host's event loop: the user is told in a note why the workspace
+    // did not change, and the command still counts as handled.
     bool HandleCommand(unsigned long command);
     bool IsWorkspaceCommand(unsigned long command) const { return commandNames_.count(command) != 0; }
     bool WorkspaceNameForCmd(unsigned long command, std::u16string& name) const;

@@ -9,6 +9,7 @@
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Menu.h"
+#include "host/ui/Modal.h"
 #include "manager/Manager.h"
 #include "manager/PlatformMenuHelperBase.h"
 #include "manager/WorkspaceDirs.h"
@@ -225,6 +226,31 @@ TEST_F(ManagerStories, ASwitchWhoseSaveFailsIsRefusedAndLosesNoEdit) {
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Other"));
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
+}
+
+TEST_F(ManagerStories, AMenuSwitchTheManagerRefusesTellsTheUserAndRaisesNothing) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Other");
+    manager->CreateUserWorkspace(u"Mine");
+    auto helper = PlatformMenuHelperBase::NewPlatformMenuHelper(nullptr, *manager, {500, 10}, false);
+    manager->AddMenuHelper(helper.get());
+    unsigned long other = 0;
+    ASSERT_TRUE(helper->WorkspaceCmdForName(u"Other", other));
+    left->AddTab("mixer", true);
+    int notes = 0;
+    {
+        orvui::ui::ScopedModalDriver driver([&](orvui::ui::UI_ModalWindow& modal) {
+            ++notes;
+            modal.EndModal(0);
+        });
+        bool handled = false;
+        ASSERT_TRUE(WithFileSizeLimit(200, [&] { EXPECT_NO_THROW(handled = helper->HandleCommand(other)); }));
+        EXPECT_TRUE(handled);
+    }
+    EXPECT_EQ(notes, 1) << "the user was not told why the workspace did not change";
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    manager->RemoveMenuHelper(helper.get());
 }
 
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
