@@ -390,11 +390,21 @@ std::unique_ptr<WorkspaceEntryImplData> ManagerBase::NewUserWorkspace(std::u16st
 
 void ManagerBase::KeepAsUserWorkspaceWithArchive(std::u16string const& name,
                                                  std::unique_ptr<WorkspaceEntryImplData> entry) {
-    WriteWorkspace(name, entry.get());
-    std::u16string fileName = FileNameOf(entry->GetFilePath());
+    // Both files are written before either is listed, and a failure takes back what was made: a
+    // workspace listed over an empty file would vanish at the next start, and a half-made archive
+    // copy would reset it to nothing.
+    if (!WriteWorkspace(name, entry.get())) {
+        DoDeleteWorkspace(name, entry.get());
+        ThrowError(orvcore::config::errors::CannotCreateWorkspace);
+    }
+    std::unique_ptr<WorkspaceEntryImplData> archive = DoArchiveWorkspace(FileNameOf(entry->GetFilePath()));
+    if (archive && !WriteWorkspace(name, archive.get())) {
+        DoDeleteWorkspace(name, archive.get());
+        DoDeleteWorkspace(name, entry.get());
+        ThrowError(orvcore::config::errors::CannotCreateWorkspace);
+    }
     workspaces_[name] = std::move(entry);
-    if (std::unique_ptr<WorkspaceEntryImplData> archive = DoArchiveWorkspace(fileName)) {
-        WriteWorkspace(name, archive.get());
+    if (archive) {
         archives_[name] = std::move(archive);
     }
 }
@@ -497,12 +507,23 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
         return ok;
     }
     std::unique_ptr<WorkspaceEntryImplData> entry = NewUserWorkspace(name);
+    // The arrangement on screen before the document replaces it, put back when the new workspace
+    // cannot be kept, so the current workspace never shows (and later saves) another's layout.
+    PropList before;
+    GetCurrentWorkspace(before);
     bool ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
-    if (ok) {
-        KeepAsUserWorkspaceWithArchive(name, std::move(entry));
-        RebuildAll();
-        NotifyCurrent(name);
+    if (!ok) {
+        DoDeleteWorkspace(name, entry.get()); // the empty file made for it
+        return false;
     }
+    try {
+        KeepAsUserWorkspaceWithArchive(name, std::move(entry));
+    } catch (orvcore::config::Error const&) {
+        RestoreWorkspace(workspace_, before, sizeMainFrame_, true, forceConstraintLayout_);
+        throw;
+    }
+    RebuildAll();
+    NotifyCurrent(name);
     return ok;
 }
 

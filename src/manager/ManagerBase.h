@@ -8,7 +8,9 @@
 // the current workspace (a switch, creating or adding a workspace, leaving for a project's
 // workspace) is refused when that save fails: the storage's write error (the core's CannotWriteFile,
 // naming the file and the cause) reaches the caller, and the current workspace, its arrangement on
-// screen and every file stay as they were; saving a name without an
+// screen and every file stay as they were; a new or added workspace whose file or archive copy
+// cannot be written is not listed, leaves no file behind and raises CannotCreateWorkspace (an added
+// one puts the arrangement it replaced back on screen); saving a name without an
 // entry (a placeholder, an unknown name) writes nothing; steps that need a built-in provider treat
 // the name as unknown when there is none; a settings document that cannot be read is treated as
 // absent.

@@ -253,6 +253,47 @@ TEST_F(ManagerStories, AMenuSwitchTheManagerRefusesTellsTheUserAndRaisesNothing)
     manager->RemoveMenuHelper(helper.get());
 }
 
+TEST_F(ManagerStories, ANewOrAddedWorkspaceThatCannotBeWrittenIsNotListedAndLeavesNoFile) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Mine");
+    PropList document; // editor | browser, to be added under a new name
+    manager->GetCurrentWorkspace(document);
+    // No current workspace, so nothing needs saving first and the new file is the one that fails.
+    manager->DefaultingToProjectWorkspace();
+    left->AddTab("mixer", true);
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    std::vector<std::u16string> savedBefore = FilesIn(saved), archivedBefore = FilesIn(archived);
+    auto expectCannotCreate = [&](std::function<void()> const& step) {
+        bool raised = false;
+        ASSERT_TRUE(WithFileSizeLimit(200, [&] {
+            try {
+                step();
+            } catch (orvcore::config::Error const& e) {
+                raised = e.Facility() == orvcore::config::errors::CannotCreateWorkspace.facility &&
+                         e.Code() == orvcore::config::errors::CannotCreateWorkspace.code;
+            }
+        }));
+        EXPECT_TRUE(raised) << "no CannotCreateWorkspace reached the caller";
+        EXPECT_EQ(Names(), std::vector<std::u16string>{u"Mine"});
+        EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
+        EXPECT_EQ(FilesIn(saved), savedBefore);
+        EXPECT_EQ(FilesIn(archived), archivedBefore);
+        // An added workspace's document had replaced the arrangement on screen; it is put back.
+        EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+    };
+    {
+        SCOPED_TRACE("a new workspace");
+        expectCannotCreate([&] { manager->CreateUserWorkspace(u"Big"); });
+    }
+    {
+        SCOPED_TRACE("an added workspace");
+        expectCannotCreate([&] { manager->AddWorkspace(u"Added", document, false); });
+    }
+    Restart();
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Mine"});
+}
+
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
     BuiltIns builtIns;
     Start(&builtIns);
