@@ -4,6 +4,8 @@
 
 #include "DemoPanels.h"
 #include "frames/WorkspaceFrame.h"
+#include "host/core/Error.h"
+#include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/controls/TabWell.h"
 #include "manager/WorkspaceDialogs.h"
@@ -12,6 +14,8 @@
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
+
+#include <cstdio>
 
 namespace orvdemo {
 
@@ -210,10 +214,15 @@ DemoApp::~DemoApp() {
     if (TopLevelWindow* main = workspace_->GetMainTopLevelWindow()) {
         main->UI_SetEventFunction(nullptr);
     }
-    if (manager_->HasCurrentWorkspace()) {
-        manager_->SaveWorkspace(manager_->GetCurrentWorkspace());
+    if (manager_->HasCurrentWorkspace() && !manager_->SaveWorkspace(manager_->GetCurrentWorkspace())) {
+        std::fprintf(stderr, "orvdemo: the workspace could not be saved; its file is as it was\n");
     }
-    manager_->FlushManagerSettings();
+    try {
+        manager_->FlushManagerSettings();
+    } catch (orvcore::config::Error const& error) {
+        // On the way out there is no one left to ask; say what was not kept.
+        std::fprintf(stderr, "orvdemo: %s\n", orvcore::utility::UTF16to8(error.Message()).c_str());
+    }
     workspace_->SetManager(nullptr);
     manager_->RemoveMenuHelper(menuHelper_.get());
     menuHelper_.reset();

@@ -146,11 +146,9 @@ bool Manager::LoadManagerSettings(PropList& out) {
 }
 
 void Manager::SaveManagerSettings(PropList& list) {
-    try {
-        orvcore::proplist::utils::SavePropList(settingsFile_, list);
-    } catch (orvcore::config::Error const&) {
-        // The cache is only a cache: without it the next start scans the folders again.
-    }
+    // Written beside the old document and renamed over it; a write that fails raises the core's
+    // file error to the manager, which decides whether it matters.
+    orvcore::proplist::utils::SavePropList(settingsFile_, list);
 }
 
 void Manager::ClearManagerSettings() {

@@ -183,7 +183,12 @@ void ManagerBase::AddBuiltInPlaceholders(PropList settings, bool haveSettings) {
         settings.SetValue("BuiltIns", added);
     }
     if (!ManagerSettingsDamaged()) {
-        SaveManagerSettings(settings);
+        try {
+            SaveManagerSettings(settings);
+        } catch (orvcore::config::Error const&) {
+            // At start-up the document is only a cache: without it the next start reads the
+            // folders and the provider again and comes to the same tables.
+        }
     }
 }
 
@@ -550,22 +555,32 @@ void ManagerBase::DefaultingToProjectWorkspace() {
 void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
     CheckInitialized();
     auto found = workspaces_.find(name);
-    if (found != workspaces_.end() && found->second) {
+    bool fileBacked = found != workspaces_.end() && found->second;
+    if (!fileBacked && !IsBuiltIn(name)) {
+        ThrowError(orvcore::config::errors::UnknownWorkspace);
+    }
+    // The settings first: when they cannot be written, their error reaches the caller before
+    // anything is deleted, so the folders and the settings still agree at the next start (a
+    // deleted built-in workspace never comes back on its own).
+    ForgetBuiltInInSettings(name);
+    if (fileBacked) {
         if (DoDeleteWorkspace(name, found->second.get())) {
             workspaces_.erase(found);
             if (name == current_) {
                 current_.clear();
             }
         }
-    } else if (IsBuiltIn(name)) {
-        workspaces_.erase(name);
     } else {
-        ThrowError(orvcore::config::errors::UnknownWorkspace);
+        workspaces_.erase(name);
     }
     if (auto archive = archives_.find(name); archive != archives_.end() && archive->second) {
         DoDeleteWorkspace(name, archive->second.get());
         archives_.erase(archive);
     }
+    RebuildAll();
+}
+
+void ManagerBase::ForgetBuiltInInSettings(std::u16string const& name) {
     PropList settings;
     if (LoadManagerSettings(settings)) {
         if (settings.HasKey("BuiltInKeys")) {
@@ -589,7 +604,6 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
             }
         }
     }
-    RebuildAll();
 }
 
 void ManagerBase::RevertWorkspace(std::u16string const& name) {

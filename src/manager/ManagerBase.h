@@ -121,6 +121,9 @@ private:
     // Both read the settings document Initialize loaded once (haveSettings: there was one).
     void ReadSettingsCache(orvcore::proplist::PropList const& settings, bool haveSettings);
     void AddBuiltInPlaceholders(orvcore::proplist::PropList settings, bool haveSettings);
+    // Takes a built-in workspace's name out of the settings document's list of built-ins still to
+    // come; a write that fails raises.
+    void ForgetBuiltInInSettings(std::u16string const& name);
     bool IsBuiltIn(std::u16string const& name) const;
     // Lays a built-in workspace out from its builder; false when the provider has none.
     bool LayOutBuiltIn(std::u16string const& name);

@@ -294,6 +294,44 @@ TEST_F(ManagerStories, ANewOrAddedWorkspaceThatCannotBeWrittenIsNotListedAndLeav
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"Mine"});
 }
 
+TEST_F(ManagerStories, SettingsThatCannotBeWrittenAreReportedAndNeverUndoADeleteUnseen) {
+    BuiltIns builtIns;
+    Start(&builtIns);
+    ASSERT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+    std::string settingsBefore = FileUtils::ReadWholeFile(settings, 1 << 20);
+    ASSERT_FALSE(settingsBefore.empty());
+    auto raisesWriteError = [](std::function<void()> const& step) {
+        bool raised = false;
+        EXPECT_TRUE(WithFileSizeLimit(10, [&] {
+            try {
+                step();
+            } catch (orvcore::config::Error const& e) {
+                raised = e.Facility() == orvcore::config::errors::CannotWriteFile.facility &&
+                         e.Code() == orvcore::config::errors::CannotWriteFile.code;
+            }
+        }));
+        return raised;
+    };
+    // Deleting a built-in workspace is only remembered in the settings: when they cannot be written
+    // the delete is refused, and the next start agrees with what is listed now.
+    EXPECT_TRUE(raisesWriteError([&] { manager->DeleteUserWorkspace(u"Mixing"); }));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+    EXPECT_EQ(FileUtils::ReadWholeFile(settings, 1 << 20), settingsBefore);
+    EXPECT_TRUE(raisesWriteError([&] { manager->FlushManagerSettings(); }));
+    EXPECT_EQ(FileUtils::ReadWholeFile(settings, 1 << 20), settingsBefore);
+    Restart(&builtIns);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+    // With room, the same delete holds across a restart.
+    manager->DeleteUserWorkspace(u"Mixing");
+    Restart(&builtIns);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Editing"});
+    // A start whose cache cannot be written still starts, from the folders and the provider.
+    FileUtils::RemoveFile(settings);
+    manager.reset();
+    EXPECT_TRUE(WithFileSizeLimit(10, [&] { Start(&builtIns); }));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+}
+
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
     BuiltIns builtIns;
     Start(&builtIns);
