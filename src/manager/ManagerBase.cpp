@@ -336,6 +336,18 @@ void ManagerBase::NotifyCurrent(std::u16string const& name) {
 
 // --- Switching ---
 
+void ManagerBase::LoadDocument(std::u16string const& name, WorkspaceEntryImplData* entry, PropList& out) {
+    try {
+        DoLoadWorkspace(name, entry, out);
+    } catch (orvcore::config::Error const& error) {
+        if (error.Facility() == orvcore::config::errors::InvalidWorkspace.facility) {
+            throw; // already one of the manager's own
+        }
+        // A file gone, unreadable or malformed: the workspace has no valid definition to offer.
+        ThrowError(orvcore::config::errors::InvalidWorkspace);
+    }
+}
+
 bool ManagerBase::WriteWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry) {
     try {
         DoSaveWorkspace(name, entry);
@@ -460,7 +472,7 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
     bool result = true;
     if (entry) {
         PropList document;
-        DoLoadWorkspace(name, entry, document);
+        LoadDocument(name, entry, document);
         result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
         if (!result) {
             return false;
@@ -610,7 +622,7 @@ void ManagerBase::RevertWorkspace(std::u16string const& name) {
     CheckInitialized();
     auto fromFile = [&](WorkspaceEntryImplData* entry) {
         PropList document;
-        DoLoadWorkspace(name, entry, document);
+        LoadDocument(name, entry, document);
         RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
     };
     if (system_) {

@@ -10,7 +10,10 @@
 // naming the file and the cause) reaches the caller, and the current workspace, its arrangement on
 // screen and every file stay as they were; a new or added workspace whose file or archive copy
 // cannot be written is not listed, leaves no file behind and raises CannotCreateWorkspace (an added
-// one puts the arrangement it replaced back on screen); saving a name without an
+// one puts the arrangement it replaced back on screen); a workspace whose file has become unreadable
+// (gone, unreadable or malformed) raises InvalidWorkspace from SetCurrentWorkspace and
+// RevertWorkspace, not the core's file errors, and leaves the current workspace and the arrangement
+// on screen as they were; saving a name without an
 // entry (a placeholder, an unknown name) writes nothing; steps that need a built-in provider treat
 // the name as unknown when there is none; a settings document that cannot be read is treated as
 // absent.
@@ -100,6 +103,10 @@ protected:
 
     // --- The library's own additions, after the slots a host overrides ---
 
+    // DoLoadWorkspace with the storage's own errors (a file gone, unreadable or malformed) raised as
+    // the manager's InvalidWorkspace; nothing has changed when it raises.
+    void LoadDocument(std::u16string const& name, WorkspaceEntryImplData* entry,
+                      orvcore::proplist::PropList& out);
     // DoSaveWorkspace with its write error turned into false.
     bool WriteWorkspace(std::u16string const& name, WorkspaceEntryImplData* entry);
 

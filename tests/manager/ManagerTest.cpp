@@ -21,6 +21,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 using namespace orvtest;
 using orvcore::proplist::PropList;
@@ -330,6 +332,41 @@ TEST_F(ManagerStories, SettingsThatCannotBeWrittenAreReportedAndNeverUndoADelete
     manager.reset();
     EXPECT_TRUE(WithFileSizeLimit(10, [&] { Start(&builtIns); }));
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+}
+
+TEST_F(ManagerStories, AWorkspaceWhoseFileBecameUnreadableRaisesInvalidWorkspaceAndChangesNothing) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Broken");
+    manager->CreateUserWorkspace(u"Gone");
+    manager->CreateUserWorkspace(u"Mine");
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    auto raisesInvalid = [](std::function<void()> const& step) {
+        try {
+            step();
+        } catch (orvcore::config::Error const& e) {
+            return e.Facility() == orvcore::config::errors::InvalidWorkspace.facility &&
+                   e.Code() == orvcore::config::errors::InvalidWorkspace.code;
+        }
+        return false;
+    };
+    std::u16string broken = manager->GetWorkspaceTable().at(u"Broken")->GetFilePath();
+    FileUtils::RemoveFile(broken);
+    std::ofstream(orvcore::utility::UTF16to8(broken)) << "<plist><dict><key>ORV_Wrkspce";
+    FileUtils::RemoveFile(manager->GetWorkspaceTable().at(u"Gone")->GetFilePath());
+    for (char16_t const* name : {u"Broken", u"Gone"}) {
+        SCOPED_TRACE(orvcore::utility::UTF16to8(name));
+        EXPECT_TRUE(raisesInvalid([&] { manager->SetCurrentWorkspace(name); }));
+        EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+        EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+        EXPECT_FALSE(manager->CheckWorkspaceLoading());
+    }
+    // Resetting reads the archive copy: a broken one is reported the same way.
+    std::u16string archive = manager->GetArchiveTable().at(u"Mine")->GetFilePath();
+    std::ofstream(orvcore::utility::UTF16to8(archive)) << "not a document";
+    EXPECT_TRUE(raisesInvalid([&] { manager->RevertWorkspace(u"Mine"); }));
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
 }
 
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
