@@ -48,7 +48,7 @@ PlatformMenuHelperBase::PlatformMenuHelperBase(orvui::utility::OS_Menu* menu, Ma
     , hostFlag_(hostFlag)
     , manager_(manager) {
     if (!menu_) {
-        ownMenu_ = std::make_unique<orvui::utility::OS_Menu>();
+        ownMenu_ = std::make_shared<orvui::utility::OS_Menu>();
         menu_ = ownMenu_.get();
     }
     for (unsigned long i = 0; i < idRange.second; ++i) {
@@ -65,7 +65,7 @@ PlatformMenuHelperBase::PlatformMenuHelperBase(orvui::utility::OS_Menu* menu, Ma
     , manager_(manager)
     , idAllocator_(idAllocator) {
     if (!menu_) {
-        ownMenu_ = std::make_unique<orvui::utility::OS_Menu>();
+        ownMenu_ = std::make_shared<orvui::utility::OS_Menu>();
         menu_ = ownMenu_.get();
     }
 }

@@ -30,8 +30,8 @@ public:
     // Defined where the menu type is complete, so a host deriving a helper need not include it.
     ~PlatformMenuHelperBase() override;
 
-    // A helper over the menu (a new empty one, owned by the helper, when menu is null); the items
-    // already in a given menu are the host's and stay below the workspace commands.
+    // A helper over the menu (a new empty one, shared with whoever takes ShareMenu, when menu is
+    // null); the items already in a given menu are the host's and stay below the workspace commands.
     static std::unique_ptr<PlatformMenuHelperBase>
     NewPlatformMenuHelper(orvui::utility::OS_Menu* menu, ManagerBase& manager,
                           std::pair<unsigned long, unsigned long> const& idRange, bool hostFlag);
@@ -53,6 +53,12 @@ public:
     unsigned long GetInitialMenuItemCount() const { return initialItemCount_; }
     void SetSizeMainFrame(bool size) { sizeMainFrame_ = size; }
     orvui::utility::OS_Menu* GetMenu() const { return menu_; }
+    // The menu the helper made when it was given none, for a host to hold (to show it in a menu bar,
+    // say); null for a menu the host gave. Who owns which menu: a menu the host gives stays the
+    // host's, and the helper never destroys it. A menu the helper makes is shared: the helper holds
+    // it while it lives, and the helper's end only lets go of it, so a host that holds it keeps a
+    // working menu (the workspace commands as last rebuilt) and the last holder frees it.
+    std::shared_ptr<orvui::utility::OS_Menu> ShareMenu() const { return ownMenu_; }
     unsigned long GetCheckedCommand() const { return checkedCommand_; }
 
     // --- The menu, as a derived class provides it ---
@@ -70,7 +76,7 @@ protected:
     // The items in the menu now are the host's.
     void Init();
     orvui::utility::OS_Menu* menu_;
-    std::unique_ptr<orvui::utility::OS_Menu> ownMenu_;
+    std::shared_ptr<orvui::utility::OS_Menu> ownMenu_;
 
 private:
     void ClearWorkspaceMenu();

@@ -647,3 +647,24 @@ TEST_F(ManagerStories, ADamagedSettingsDocumentCountsAsNoneUntilTheNextFlushRepl
     doc.GetValue("UserNames", names);
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Mine", u"Mine"})); // the archive, then the user file
 }
+
+TEST_F(ManagerStories, AMenuTheHelperMadeOutlivesTheHelperWhileTheHostHoldsIt) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Mine");
+    std::shared_ptr<orvui::utility::OS_Menu> held;
+    {
+        auto helper = PlatformMenuHelperBase::NewPlatformMenuHelper(nullptr, *manager, {500, 10}, false);
+        held = helper->ShareMenu();
+        ASSERT_EQ(held.get(), helper->GetMenu());
+        manager->AddMenuHelper(helper.get());
+        manager->RemoveMenuHelper(helper.get());
+    }
+    // The host that shows the menu still has it, with the commands as last rebuilt.
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(MenuTexts(*held), (std::vector<std::u16string>{u"Mine", u"--"}));
+    // A menu the host gives is not shared: it was the host's all along.
+    orvui::utility::OS_Menu own;
+    auto helper = PlatformMenuHelperBase::NewPlatformMenuHelper(&own, *manager, {500, 10}, false);
+    EXPECT_EQ(helper->ShareMenu(), nullptr);
+}
