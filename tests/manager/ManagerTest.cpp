@@ -28,6 +28,30 @@ using namespace orvtest;
 using orvcore::proplist::PropList;
 using orvcore::utility::FileUtils;
 
+namespace {
+
+// Whether the step raises the library error of the table entry (any other outcome is false). With
+// a size limit, the step runs as on a disk that holds no file larger than that.
+bool Raises(orvcore::config::ErrorEntry const& expected, std::function<void()> const& step,
+            std::size_t fileSizeLimit = 0) {
+    bool raised = false;
+    auto run = [&] {
+        try {
+            step();
+        } catch (orvcore::config::Error const& e) {
+            raised = e.Facility() == expected.facility && e.Code() == expected.code;
+        }
+    };
+    if (fileSizeLimit == 0) {
+        run();
+    } else {
+        EXPECT_TRUE(WithFileSizeLimit(fileSizeLimit, run)) << "the file size limit could not be set";
+    }
+    return raised;
+}
+
+} // namespace
+
 TEST_F(ManagerStories, TheFoldersLiveInThePreferencesFolder) {
     EXPECT_TRUE(FileUtils::DirectoryExists(saved));
     EXPECT_TRUE(FileUtils::DirectoryExists(archived));
@@ -210,16 +234,9 @@ TEST_F(ManagerStories, ASwitchWhoseSaveFailsIsRefusedAndLosesNoEdit) {
     left->AddTab("mixer", true); // the user's edit, not saved yet
     std::string edited = WorkspaceUtils::LayoutString(*main);
     // A full disk: the outgoing workspace cannot be saved, so the switch must not happen.
-    bool refused = false;
-    ASSERT_TRUE(WithFileSizeLimit(200, [&] {
-        try {
-            manager->SetCurrentWorkspace(u"Other");
-        } catch (orvcore::config::Error const& e) {
-            refused = e.Facility() == orvcore::config::errors::CannotWriteFile.facility &&
-                      e.Code() == orvcore::config::errors::CannotWriteFile.code;
-        }
-    }));
-    EXPECT_TRUE(refused) << "the switch went ahead, or failed with another error";
+    EXPECT_TRUE(Raises(
+        orvcore::config::errors::CannotWriteFile, [&] { manager->SetCurrentWorkspace(u"Other"); }, 200))
+        << "the switch went ahead, or failed with another error";
     EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
     EXPECT_EQ(FileUtils::ReadWholeFile(path, 1 << 20), before);
@@ -267,16 +284,8 @@ TEST_F(ManagerStories, ANewOrAddedWorkspaceThatCannotBeWrittenIsNotListedAndLeav
     std::string shown = WorkspaceUtils::LayoutString(*main);
     std::vector<std::u16string> savedBefore = FilesIn(saved), archivedBefore = FilesIn(archived);
     auto expectCannotCreate = [&](std::function<void()> const& step) {
-        bool raised = false;
-        ASSERT_TRUE(WithFileSizeLimit(200, [&] {
-            try {
-                step();
-            } catch (orvcore::config::Error const& e) {
-                raised = e.Facility() == orvcore::config::errors::CannotCreateWorkspace.facility &&
-                         e.Code() == orvcore::config::errors::CannotCreateWorkspace.code;
-            }
-        }));
-        EXPECT_TRUE(raised) << "no CannotCreateWorkspace reached the caller";
+        EXPECT_TRUE(Raises(orvcore::config::errors::CannotCreateWorkspace, step, 200))
+            << "no CannotCreateWorkspace reached the caller";
         EXPECT_EQ(Names(), std::vector<std::u16string>{u"Mine"});
         EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
         EXPECT_EQ(FilesIn(saved), savedBefore);
@@ -303,16 +312,7 @@ TEST_F(ManagerStories, SettingsThatCannotBeWrittenAreReportedAndNeverUndoADelete
     std::string settingsBefore = FileUtils::ReadWholeFile(settings, 1 << 20);
     ASSERT_FALSE(settingsBefore.empty());
     auto raisesWriteError = [](std::function<void()> const& step) {
-        bool raised = false;
-        EXPECT_TRUE(WithFileSizeLimit(10, [&] {
-            try {
-                step();
-            } catch (orvcore::config::Error const& e) {
-                raised = e.Facility() == orvcore::config::errors::CannotWriteFile.facility &&
-                         e.Code() == orvcore::config::errors::CannotWriteFile.code;
-            }
-        }));
-        return raised;
+        return Raises(orvcore::config::errors::CannotWriteFile, step, 10);
     };
     // Deleting a built-in workspace is only remembered in the settings: when they cannot be written
     // the delete is refused, and the next start agrees with what is listed now.
@@ -342,13 +342,7 @@ TEST_F(ManagerStories, AWorkspaceWhoseFileBecameUnreadableRaisesInvalidWorkspace
     manager->CreateUserWorkspace(u"Mine");
     std::string shown = WorkspaceUtils::LayoutString(*main);
     auto raisesInvalid = [](std::function<void()> const& step) {
-        try {
-            step();
-        } catch (orvcore::config::Error const& e) {
-            return e.Facility() == orvcore::config::errors::InvalidWorkspace.facility &&
-                   e.Code() == orvcore::config::errors::InvalidWorkspace.code;
-        }
-        return false;
+        return Raises(orvcore::config::errors::InvalidWorkspace, step);
     };
     std::u16string broken = manager->GetWorkspaceTable().at(u"Broken")->GetFilePath();
     FileUtils::RemoveFile(broken);
