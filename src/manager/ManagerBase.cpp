@@ -388,12 +388,25 @@ bool ManagerBase::LayOutBuiltIn(std::u16string const& name) {
 }
 
 bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
+    PropList before;
+    GetCurrentWorkspace(before);
     if (!LayOutBuiltIn(name)) {
         return false;
     }
-    std::unique_ptr<WorkspaceEntryImplData> made = NewUserWorkspace(name);
-    WriteWorkspace(name, made.get());
-    workspaces_[name] = std::move(made);
+    try {
+        std::unique_ptr<WorkspaceEntryImplData> made = NewUserWorkspace(name);
+        if (!WriteWorkspace(name, made.get())) {
+            DoDeleteWorkspace(name, made.get());
+            ThrowError(orvcore::config::errors::CannotCreateWorkspace);
+        }
+        workspaces_[name] = std::move(made);
+    } catch (orvcore::config::Error const&) {
+        // The built-in arrangement is on screen but cannot be kept as the user's copy: the one it
+        // replaced comes back, so the current workspace never shows (and later saves) another's
+        // layout, and the built-in stays a placeholder to be laid out again.
+        RestoreWorkspace(workspace_, before, sizeMainFrame_, true, forceConstraintLayout_);
+        throw;
+    }
     return true;
 }
 

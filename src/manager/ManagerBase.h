@@ -10,7 +10,8 @@
 // naming the file and the cause) reaches the caller, and the current workspace, its arrangement on
 // screen and every file stay as they were; a new or added workspace whose file or archive copy
 // cannot be written is not listed, leaves no file behind and raises CannotCreateWorkspace (an added
-// one puts the arrangement it replaced back on screen); a workspace whose file has become unreadable
+// one puts the arrangement it replaced back on screen; so does a built-in workspace whose first user
+// copy cannot be written, which stays a placeholder); a workspace whose file has become unreadable
 // (gone, unreadable or malformed) raises InvalidWorkspace from SetCurrentWorkspace and
 // RevertWorkspace, not the core's file errors, and leaves the current workspace and the arrangement
 // on screen as they were; saving a name without an

@@ -363,6 +363,25 @@ TEST_F(ManagerStories, AWorkspaceWhoseFileBecameUnreadableRaisesInvalidWorkspace
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
 }
 
+TEST_F(ManagerStories, ABuiltInWhoseUserCopyCannotBeWrittenIsNotSwitchedTo) {
+    BuiltIns builtIns;
+    Start(&builtIns);
+    BuildTwoFrames("V(mixer,browser)"); // what the host shows before any workspace is current
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    std::vector<std::u16string> savedBefore = FilesIn(saved);
+    EXPECT_TRUE(Raises(
+        orvcore::config::errors::CannotCreateWorkspace, [&] { manager->SetCurrentWorkspace(u"Editing"); },
+        200));
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+    EXPECT_EQ(FilesIn(saved), savedBefore);
+    EXPECT_EQ(manager->GetWorkspaceTable().at(u"Editing"), nullptr); // still a placeholder
+    // With room, the same switch lays it out and keeps the user's copy.
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
+    EXPECT_NE(manager->GetWorkspaceTable().at(u"Editing"), nullptr);
+}
+
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
     BuiltIns builtIns;
     Start(&builtIns);
