@@ -24,11 +24,10 @@ endfunction()
 # internal/ folder and of the named subfolders to the target, and in test builds checks their
 # headers. Sources are found by name, so a new file needs no edit here (the build notices it).
 function(orv_add_folder target)
-    set(folders ${CMAKE_CURRENT_SOURCE_DIR})
-    foreach(sub IN LISTS ARGN ITEMS internal)
-        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
-            list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
-        endif()
+    # internal/ is always looked into, so one made later is found when the build next looks.
+    set(folders ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/internal)
+    foreach(sub IN LISTS ARGN)
+        list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
     endforeach()
     set(sources)
     foreach(folder IN LISTS folders)

@@ -1,13 +1,11 @@
 // Workspace commands in a menu: rebuilding, checking, handling.
 #include "manager/PlatformMenuHelperBase.h"
 
-#include "host/core/Error.h"
-#include "host/core/Localizer.h"
 #include "host/core/StringUtils.h"
-#include "host/ui/Dialogs.h"
 #include "host/ui/Menu.h"
 #include "manager/ManagerBase.h"
 #include "manager/PlatformMenuHelper.h"
+#include "manager/internal/TellUser.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceUtils.h"
 
@@ -156,16 +154,8 @@ bool PlatformMenuHelperBase::HandleCommand(unsigned long command) {
         return false;
     }
     std::u16string name = found->second; // the switch rebuilds the menu under us
-    try {
-        manager_.SetCurrentWorkspace(name);
-    } catch (orvcore::config::Error const& error) {
-        // Called from the host's event loop, which has nowhere to take an exception: the user is
-        // told why the workspace did not change (the manager left everything as it was).
-        orvui::ui::messagebox::ShowNote(
-            manager_.GetWorkspace().GetOSDrawSupplier(),
-            orvcore::config::Localized("$$$/orvworkspace/workspaceutils/SwitchWSError=Workspace Not Changed"),
-            error.Message(), WorkspaceUtils::GetModalDialogParentNode());
-    }
+    RunOrTellUser(manager_.GetWorkspace().GetOSDrawSupplier(), WorkspaceUtils::GetModalDialogParentNode(),
+                  [&] { manager_.SetCurrentWorkspace(name); });
     return true;
 }
 

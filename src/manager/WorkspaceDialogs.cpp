@@ -6,6 +6,7 @@
 #include "host/ui/Dialogs.h"
 #include "host/ui/controls/Popup.h"
 #include "manager/ManagerBase.h"
+#include "manager/internal/TellUser.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
 
@@ -16,6 +17,7 @@ namespace orvworkspace::workspaceutils {
 using orvcore::config::Localized;
 using orvcore::utility::TruncateUIStringInMiddle;
 using orvui::ui::OS_Window;
+using orvworkspace::workspace::RunOrTellUser;
 
 namespace {
 
@@ -50,10 +52,12 @@ bool RequestCreateNewWorkspace(canvasor::SupplierInterface* drawSupplier, Dialog
                 question, WindowOf(parent))) {
             return false;
         }
-        manager.DeleteUserWorkspace(name);
+        return RunOrTellUser(drawSupplier, WindowOf(parent), [&] {
+            manager.DeleteUserWorkspace(name);
+            manager.CreateUserWorkspace(name);
+        });
     }
-    manager.CreateUserWorkspace(name);
-    return true;
+    return RunOrTellUser(drawSupplier, WindowOf(parent), [&] { manager.CreateUserWorkspace(name); });
 }
 
 bool ChooseDeleteWorkspace(canvasor::SupplierInterface* drawSupplier, DialogParent const& parent,
@@ -74,8 +78,7 @@ bool ChooseDeleteWorkspace(canvasor::SupplierInterface* drawSupplier, DialogPare
     if (!GetWorkspaceNameForDelete(drawSupplier, parent, names, name)) {
         return false;
     }
-    manager.DeleteUserWorkspace(name);
-    return true;
+    return RunOrTellUser(drawSupplier, WindowOf(parent), [&] { manager.DeleteUserWorkspace(name); });
 }
 
 bool GetWorkspaceNameForDelete(canvasor::SupplierInterface* drawSupplier, DialogParent const& parent,
@@ -124,8 +127,7 @@ bool ConfirmRevertCurrWorkspace(canvasor::SupplierInterface* drawSupplier, Dialo
             Localized("$$$/orvworkspace/workspaceutils/ResetWSCancelBtn=&No"))) {
         return false;
     }
-    manager.RevertWorkspace(current);
-    return true;
+    return RunOrTellUser(drawSupplier, WindowOf(parent), [&] { manager.RevertWorkspace(current); });
 }
 
 } // namespace orvworkspace::workspaceutils

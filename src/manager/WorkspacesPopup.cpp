@@ -5,7 +5,9 @@
 #include "host/core/StringUtils.h"
 #include "host/ui/controls/ControlView.h"
 #include "manager/ManagerBase.h"
+#include "manager/internal/TellUser.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceUtils.h"
 
 #include <algorithm>
 #include <functional>
@@ -87,11 +89,20 @@ void RunCommand(UI_Popup& popup, ManagerBase& manager, long chosen, std::u16stri
     }
 }
 
-// A name was chosen: switching makes the manager rebuild the popup.
+// A name was chosen: switching makes the manager rebuild the popup. A switch the manager refuses
+// is told to the user, and the popup shows the current workspace again.
 void SwitchTo(UI_Popup& popup, ManagerBase& manager, long chosen) {
     if (chosen >= 0 && chosen < popup.GetItemCount()) {
         std::u16string name = popup.GetItems()[std::size_t(chosen)].Full();
-        manager.SetCurrentWorkspace(name);
+        orvworkspace::workspace::Workspace& workspace = manager.GetWorkspace();
+        bool switched = orvworkspace::workspace::RunOrTellUser(
+            workspace.GetOSDrawSupplier(),
+            orvworkspace::workspace::WorkspaceUtils::GetModalDialogParentNode(),
+            [&] { manager.SetCurrentWorkspace(name); });
+        if (auto* helper = dynamic_cast<orvworkspace::workspace::MenuHelperBase*>(&popup);
+            !switched && helper) {
+            helper->NewActiveWorkspace(manager.GetCurrentWorkspace());
+        }
     }
 }
 

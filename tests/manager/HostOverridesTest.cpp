@@ -233,7 +233,8 @@ TEST_F(HostOverrides, TheManagerCallsEverySlotAHostOverrides) {
         host.RevertWorkspace(u"Shipped");
         ASSERT_TRUE(host.SetCurrentWorkspace(u"Mine"));
         host.DeleteUserWorkspace(u"Mine");
-        host.FlushManagerSettings();
+        ManagerBase& asManager = host; // the flush a host's own code calls, through the base
+        asManager.FlushManagerSettings();
         host.ResetWorkspaceMgr();
         host.RemoveMenuHelper(&menu);
         EXPECT_FALSE(menu.items.empty()) << "the host's menu was never filled";

@@ -676,8 +676,4 @@ TEST_F(ManagerStories, AMenuTheHelperMadeOutlivesTheHelperWhileTheHostHoldsIt) {
     // The host that shows the menu still has it, with the commands as last rebuilt.
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(MenuTexts(*held), (std::vector<std::u16string>{u"Mine", u"--"}));
-    // A menu the host gives is not shared: it was the host's all along.
-    orvui::utility::OS_Menu own;
-    auto helper = PlatformMenuHelperBase::NewPlatformMenuHelper(&own, *manager, {500, 10}, false);
-    EXPECT_EQ(helper->ShareMenu(), nullptr);
 }

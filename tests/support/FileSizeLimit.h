@@ -22,9 +22,16 @@ inline bool WithFileSizeLimit(std::size_t bytes, std::function<void()> const& ru
         std::signal(SIGXFSZ, oldHandler);
         return false;
     }
+    // The limit goes on every way out, an exception included, so later tests write freely.
+    struct Restore {
+        struct rlimit limit;
+        void (*handler)(int);
+        ~Restore() {
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, handler);
+        }
+    } restore{old, oldHandler};
     run();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
     return true;
 }
 
