@@ -11,6 +11,9 @@
 #include "manager/WorkspaceDialogs.h"
 #include "manager/WorkspacesPopup.h"
 #include "ui/UiDoubles.h"
+#include "workspace/WorkspaceUtils.h"
+
+#include <fstream>
 
 using namespace orvtest;
 using orvui::controls::PopupItem;
@@ -342,4 +345,26 @@ TEST_F(Chooser, TheOlderPopupShowsNamesAloneOrHandsTheControlToTheHost) {
     EXPECT_EQ(commands->GetValueString(), u"beta"); // what the host reads
     main->ChildRemove(plain.get());
     main->ChildRemove(commands.get());
+}
+
+TEST_F(Chooser, AResetTheManagerRefusesIsToldToTheUserAndNothingChanges) {
+    Start();
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Grading");
+    std::u16string archive = manager->GetArchiveTable().at(u"Grading")->GetFilePath();
+    std::ofstream(orvcore::utility::UTF16to8(archive)) << "not a document";
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    std::vector<std::u16string> titles;
+    {
+        ScopedModalDriver driver([&](UI_ModalWindow& m) {
+            titles.push_back(Desktop::Get().GetTitle(m.GetPlatformWindow()));
+            ClickNode(m.UI_FindNodeByID("OK")); // yes to the question, then the note
+        });
+        bool reverted = true;
+        EXPECT_NO_THROW(reverted = dialogs::ConfirmRevertCurrWorkspace(nullptr, main, *manager));
+        EXPECT_FALSE(reverted);
+    }
+    EXPECT_EQ(titles, (std::vector<std::u16string>{u"Reset Workspace", u"Workspace Not Changed"}));
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Grading");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
 }
