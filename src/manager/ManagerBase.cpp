@@ -536,14 +536,22 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
         }
         return ok;
     }
+    // The outgoing workspace keeps its edits before the document replaces them on screen.
+    SaveCurrent();
     std::unique_ptr<WorkspaceEntryImplData> entry = NewUserWorkspace(name);
     // The arrangement on screen before the document replaces it, put back when the new workspace
     // cannot be kept, so the current workspace never shows (and later saves) another's layout.
     PropList before;
     GetCurrentWorkspace(before);
-    bool ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
+    bool ok = false;
+    try {
+        ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
+    } catch (orvcore::config::Error const&) {
+        DoDeleteWorkspace(name, entry.get()); // a document refused leaves no empty file behind
+        throw;
+    }
     if (!ok) {
-        DoDeleteWorkspace(name, entry.get()); // the empty file made for it
+        DoDeleteWorkspace(name, entry.get());
         return false;
     }
     try {
