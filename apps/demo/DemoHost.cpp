@@ -127,7 +127,14 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     }
     menuHelper_ = PlatformMenuHelperBase::NewPlatformMenuHelper(&windowMenu_, *manager_, {1000, 1999}, false);
     manager_->AddMenuHelper(menuHelper_.get());
-    manager_->SetCurrentWorkspace(firstWorkspace);
+    try {
+        manager_->SetCurrentWorkspace(firstWorkspace);
+    } catch (orvcore::config::Error const& error) {
+        // A first workspace that cannot be read or kept (a damaged file, a full disk) must not
+        // stop the application: it starts with none current, and the Window menu offers the rest.
+        std::fprintf(stderr, "orvdemo: the workspace could not be opened: %s\n",
+                     orvcore::utility::UTF16to8(error.Message()).c_str());
+    }
     running = this;
     workspace_->GetMainTopLevelWindow()->UI_SetEventFunction(&DemoApp::OnWindowMessage);
 }

@@ -7,6 +7,7 @@
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/Desktop.h"
+#include "support/FileSizeLimit.h"
 #include "support/Leftovers.h"
 #include "support/SnapshotOnFailure.h"
 #include "support/TempDir.h"
@@ -212,4 +213,21 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
               dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(timeline->GetFrame())->GetLMFrame());
     ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::MaximizeFrame));
     EXPECT_EQ(layout->GetMaximizedFrame(), nullptr);
+}
+
+TEST_F(DemoTour, AFirstWorkspaceThatCannotBeKeptLeavesTheDemoRunningWithNoneCurrent) {
+    app.reset();
+    // A first start in a fresh preferences folder, on a full disk: the built-in's first copy cannot
+    // be written.
+    std::filesystem::create_directories(out.Path() / "fresh");
+    setenv("ORV_PREFS_DIR", (out.Path() / "fresh").c_str(), 1);
+    ASSERT_TRUE(orvtest::WithFileSizeLimit(100, [&] {
+        std::string shipped = ORVDEMO_WORKSPACES_DIR;
+        EXPECT_NO_THROW(app = std::make_unique<orvdemo::DemoApp>(
+                            std::u16string(shipped.begin(), shipped.end()), u"Editing"));
+    }));
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->GetManager().GetCurrentWorkspace(), u"");
+    // With room again, the Window menu's workspaces work as ever.
+    EXPECT_TRUE(app->GetManager().SetCurrentWorkspace(u"Editing"));
 }
