@@ -597,11 +597,14 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
     // deleted built-in workspace never comes back on its own).
     ForgetBuiltInInSettings(name);
     if (fileBacked) {
-        if (DoDeleteWorkspace(name, found->second.get())) {
-            workspaces_.erase(found);
-            if (name == current_) {
-                current_.clear();
-            }
+        if (!DoDeleteWorkspace(name, found->second.get())) {
+            // The workspace stays, with its archive copy to reset from, and the user hears why.
+            ThrowError(orvcore::config::errors::CannotWriteFile, found->second->GetFilePath(),
+                       "the file could not be removed");
+        }
+        workspaces_.erase(found);
+        if (name == current_) {
+            current_.clear();
         }
     } else {
         workspaces_.erase(name);

@@ -14,7 +14,8 @@
 // copy cannot be written, which stays a placeholder); a workspace whose file has become unreadable
 // (gone, unreadable or malformed) raises InvalidWorkspace from SetCurrentWorkspace and
 // RevertWorkspace, not the core's file errors, and leaves the current workspace and the arrangement
-// on screen as they were; saving a name without an
+// on screen as they were; a user workspace whose file cannot be removed is not deleted (its archive
+// copy stays too) and the core's CannotWriteFile names the file; saving a name without an
 // entry (a placeholder, an unknown name) writes nothing; steps that need a built-in provider treat
 // the name as unknown when there is none; a settings document that cannot be read is treated as
 // absent.

@@ -406,6 +406,24 @@ TEST_F(ManagerStories, AddingAWorkspaceKeepsTheOutgoingEditsAndARefusedDocumentL
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
 }
 
+TEST_F(ManagerStories, AWorkspaceWhoseFileCannotBeRemovedIsNotDeletedAndKeepsItsArchive) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Stuck");
+    manager->CreateUserWorkspace(u"Mine");
+    // Something that no removal of a file takes away stands under the workspace's name.
+    std::string stuck = orvcore::utility::UTF16to8(manager->GetWorkspaceTable().at(u"Stuck")->GetFilePath());
+    std::filesystem::remove(stuck);
+    std::filesystem::create_directories(std::filesystem::path(stuck) / "inside");
+    std::vector<std::u16string> archivedBefore = FilesIn(archived);
+    EXPECT_TRUE(
+        Raises(orvcore::config::errors::CannotWriteFile, [&] { manager->DeleteUserWorkspace(u"Stuck"); }));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Mine", u"Stuck"}));
+    EXPECT_EQ(FilesIn(archived), archivedBefore);
+    EXPECT_NE(manager->GetArchiveTable().count(u"Stuck"), 0u);
+    std::filesystem::remove_all(stuck);
+}
+
 TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
     BuiltIns builtIns;
     Start(&builtIns);
