@@ -476,17 +476,29 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
     if (auto found = workspaces_.find(name); found != workspaces_.end()) {
         entry = found->second.get();
     }
+    bool copied = false;
     if (!entry && systems_.count(name) && systems_[name]) {
         entry = CopySystemWorkspace(name);
         if (!entry) {
             return false;
         }
+        copied = true;
     }
     bool result = true;
     if (entry) {
         PropList document;
-        LoadDocument(name, entry, document);
-        result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+        try {
+            LoadDocument(name, entry, document);
+            result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+        } catch (orvcore::config::Error const&) {
+            if (copied) {
+                // A shipped workspace that turned out unreadable leaves no copy among the user's:
+                // it stays the system's placeholder, to be tried again once it is mended.
+                DoDeleteWorkspace(name, entry);
+                workspaces_[name] = nullptr;
+            }
+            throw;
+        }
         if (!result) {
             return false;
         }

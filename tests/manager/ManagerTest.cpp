@@ -719,3 +719,23 @@ TEST_F(ManagerStories, AMenuTheHelperMadeOutlivesTheHelperWhileTheHostHoldsIt) {
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(MenuTexts(*held), (std::vector<std::u16string>{u"Mine", u"--"}));
 }
+
+TEST_F(ManagerStories, AShippedWorkspaceThatTurnedUnreadableLeavesNoUserCopy) {
+    TempDir shipped;
+    BuildTwoFrames();
+    Ship(shipped, u"Colour");
+    ShippedWorkspaces system(shipped.U16());
+    Start(nullptr, &system);
+    std::string good = orvtest::ReadFile(shipped.Path() / "Colour.xml");
+    shipped.Write("Colour.xml", "<plist><dict><key>ORV_Wrkspce"); // damaged after the start
+    std::vector<std::u16string> savedBefore = FilesIn(saved);
+    EXPECT_TRUE(
+        Raises(orvcore::config::errors::InvalidWorkspace, [&] { manager->SetCurrentWorkspace(u"Colour"); }));
+    EXPECT_EQ(FilesIn(saved), savedBefore);
+    EXPECT_EQ(manager->GetWorkspaceTable().at(u"Colour"), nullptr); // still the system's placeholder
+    // Mended, it is copied and opened as on a first choice.
+    shipped.Write("Colour.xml", good);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Colour"));
+    EXPECT_NE(manager->GetWorkspaceTable().at(u"Colour"), nullptr);
+    EXPECT_EQ(FilesIn(saved).size(), savedBefore.size() + 1);
+}
