@@ -548,8 +548,8 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
         }
         return ok;
     }
-    // The outgoing workspace keeps its edits before the document replaces them on screen.
-    SaveCurrent();
+    // A new name does not save the outgoing workspace first: the host hands over a document (one
+    // stored with a project, say) to take the screen as it is.
     std::unique_ptr<WorkspaceEntryImplData> entry = NewUserWorkspace(name);
     // The arrangement on screen before the document replaces it, put back when the new workspace
     // cannot be kept, so the current workspace never shows (and later saves) another's layout.

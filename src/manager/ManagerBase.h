@@ -5,10 +5,10 @@
 //
 // Choices where the rules are silent or unsafe: saving reports whether the file was written (a
 // failed write keeps the previous file and is not taken for success); a step that must first save
-// the current workspace (a switch, creating or adding a workspace, leaving for a project's
-// workspace) is refused when that save fails: the storage's write error (the core's CannotWriteFile,
-// naming the file and the cause) reaches the caller, and the current workspace, its arrangement on
-// screen and every file stay as they were; a new or added workspace whose file or archive copy
+// the current workspace (a switch, creating a workspace, adding one over an existing name, leaving
+// for a project's workspace) is refused when that save fails: the storage's write error (the core's
+// CannotWriteFile, naming the file and the cause) reaches the caller, and the current workspace, its
+// arrangement on screen and every file stay as they were; a new or added workspace whose file or archive copy
 // cannot be written is not listed, leaves no file behind and raises CannotCreateWorkspace (an added
 // one puts the arrangement it replaced back on screen; so does a built-in workspace whose first user
 // copy cannot be written, which stays a placeholder); a workspace whose file has become unreadable

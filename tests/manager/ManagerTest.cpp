@@ -382,14 +382,14 @@ TEST_F(ManagerStories, ABuiltInWhoseUserCopyCannotBeWrittenIsNotSwitchedTo) {
     EXPECT_NE(manager->GetWorkspaceTable().at(u"Editing"), nullptr);
 }
 
-TEST_F(ManagerStories, AddingAWorkspaceKeepsTheOutgoingEditsAndARefusedDocumentLeavesNoFile) {
+TEST_F(ManagerStories, AddingADocumentTheReaderRefusesLeavesNoFile) {
     Start(nullptr);
     BuildTwoFrames();
     manager->CreateUserWorkspace(u"Mine");
     PropList document;
     manager->GetCurrentWorkspace(document); // editor | browser
-    left->AddTab("mixer", true);            // Mine's edit, not saved yet
-    std::string edited = WorkspaceUtils::LayoutString(*main);
+    left->AddTab("mixer", true);
+    std::string shown = WorkspaceUtils::LayoutString(*main);
     std::vector<std::u16string> savedBefore = FilesIn(saved);
     // A document of no known version is refused as it is read, and leaves no file.
     PropList foreign;
@@ -398,12 +398,11 @@ TEST_F(ManagerStories, AddingAWorkspaceKeepsTheOutgoingEditsAndARefusedDocumentL
                        [&] { manager->AddWorkspace(u"Foreign", foreign, false); }));
     EXPECT_EQ(FilesIn(saved), savedBefore);
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"Mine"});
-    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
-    // A good one is added; Mine kept its edit on the way out.
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+    // A good one is added and shown.
     ASSERT_TRUE(manager->AddWorkspace(u"Added", document, false));
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
-    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
+    EXPECT_EQ(FilesIn(saved).size(), savedBefore.size() + 1);
 }
 
 TEST_F(ManagerStories, AWorkspaceWhoseFileCannotBeRemovedIsNotDeletedAndKeepsItsArchive) {
