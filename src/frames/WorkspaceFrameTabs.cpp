@@ -217,50 +217,37 @@ bool WorkspaceFrame::GetTabInsertIndexFromPos(PointT const& global, long& index,
     return false;
 }
 
-namespace {
-
-// A tab shows some of its panel's properties. When one changes, the tab takes the new value (read
-// only when the panel has a tab in this frame) and the frame lays out its well and panels again, as
-// the tab may have grown or shrunk. The frame's layout step is private to it, so callers hand it in.
 template <typename Value, typename Property>
-void ShowOnTab(WorkspaceFrame& frame, void (WorkspaceFrame::*layOut)(), TabPanel const& panel,
-               void (UI_TabWell::*show)(long, Value), Property (TabPanel::*read)() const) {
-    if (long index = frame.IndexOf(&panel); index >= 0) {
-        (frame.GetTabWell()->*show)(index, (panel.*read)());
-        (frame.*layOut)();
+void WorkspaceFrame::ShowOnTab(TabPanel const& panel, void (UI_TabWell::*show)(long, Value),
+                               Property (TabPanel::*read)() const) {
+    if (long index = IndexOf(&panel); index >= 0) {
+        (GetTabWell()->*show)(index, (panel.*read)());
+        UpdateForTabContainerChanges();
     }
 }
 
-} // namespace
-
 void WorkspaceFrame::TabPanelNameChanged(TabPanel const& panel) {
-    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::UpdateTabName,
-              &TabPanel::GetDisplayName);
+    ShowOnTab(panel, &UI_TabWell::UpdateTabName, &TabPanel::GetDisplayName);
 }
 
 void WorkspaceFrame::TabColorChanged(TabPanel const& panel) {
-    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::UpdateTabColor,
-              &TabPanel::GetTabColor);
+    ShowOnTab(panel, &UI_TabWell::UpdateTabColor, &TabPanel::GetTabColor);
 }
 
 void WorkspaceFrame::TabPanelCanCloseChanged(TabPanel const& panel) {
-    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetCanClose,
-              &TabPanel::AllowClose);
+    ShowOnTab(panel, &UI_TabWell::SetCanClose, &TabPanel::AllowClose);
 }
 
 void WorkspaceFrame::TabPanelLockableChanged(TabPanel const& panel) {
-    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetLockable,
-              &TabPanel::IsLockable);
+    ShowOnTab(panel, &UI_TabWell::SetLockable, &TabPanel::IsLockable);
 }
 
 void WorkspaceFrame::TabPanelLockedChanged(TabPanel const& panel) {
-    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetLocked,
-              &TabPanel::GetLocked);
+    ShowOnTab(panel, &UI_TabWell::SetLocked, &TabPanel::GetLocked);
 }
 
 void WorkspaceFrame::TabPanelMultitabChanged(TabPanel const& panel) {
-    ShowOnTab(*this, &WorkspaceFrame::UpdateForTabContainerChanges, panel, &UI_TabWell::SetMultitab,
-              &TabPanel::IsMultiPaned);
+    ShowOnTab(panel, &UI_TabWell::SetMultitab, &TabPanel::IsMultiPaned);
 }
 
 // --- Closing ---

@@ -460,12 +460,20 @@ public:
 
 } // namespace
 
-TEST_F(ManagerStories, ASystemWorkspaceIsCopiedOnceAndResetsToItsShippedFile) {
+// Stories with "Colour", the live editor | browser arrangement, shipped as a system workspace.
+class ShippedStories : public ManagerStories {
+protected:
+    void StartShipping(BuiltInWorkspaceProviderBase* builtIn = nullptr) {
+        BuildTwoFrames();
+        Ship(shipped, u"Colour");
+        Start(builtIn, &system);
+    }
     TempDir shipped;
-    BuildTwoFrames();
-    Ship(shipped, u"Colour");
-    ShippedWorkspaces system(shipped.U16());
-    Start(nullptr, &system);
+    ShippedWorkspaces system{shipped.U16()};
+};
+
+TEST_F(ShippedStories, ASystemWorkspaceIsCopiedOnceAndResetsToItsShippedFile) {
+    StartShipping();
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"Colour"});
     EXPECT_TRUE(system.FindWorkspace(u"Colour"));
     EXPECT_EQ(manager->GetWorkspaceTable().at(u"Colour"), nullptr);
@@ -663,13 +671,9 @@ TEST_F(ManagerStories, AddingOverABuiltInPlaceholderLaysItOutFirstThenTakesTheDo
     EXPECT_FALSE(manager->AddWorkspace(u"", document, true));
 }
 
-TEST_F(ManagerStories, ABuiltInResetsToItsBuilderAndAResetManagerKeepsShippedWorkspaces) {
+TEST_F(ShippedStories, ABuiltInResetsToItsBuilderAndAResetManagerKeepsShippedWorkspaces) {
     BuiltIns builtIns;
-    TempDir shipped;
-    BuildTwoFrames();
-    Ship(shipped, u"Colour");
-    ShippedWorkspaces system(shipped.U16());
-    Start(&builtIns, &system);
+    StartShipping(&builtIns);
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));
     main->GetFrame(0)->AddTab("editor", true);
     manager->RevertWorkspace(u"Mixing");
@@ -719,12 +723,8 @@ TEST_F(ManagerStories, AMenuTheHelperMadeOutlivesTheHelperWhileTheHostHoldsIt) {
     EXPECT_EQ(MenuTexts(*held), (std::vector<std::u16string>{u"Mine", u"--"}));
 }
 
-TEST_F(ManagerStories, AShippedWorkspaceThatTurnedUnreadableLeavesNoUserCopy) {
-    TempDir shipped;
-    BuildTwoFrames();
-    Ship(shipped, u"Colour");
-    ShippedWorkspaces system(shipped.U16());
-    Start(nullptr, &system);
+TEST_F(ShippedStories, AShippedWorkspaceThatTurnedUnreadableLeavesNoUserCopy) {
+    StartShipping();
     std::string good = orvtest::ReadFile(shipped.Path() / "Colour.xml");
     shipped.Write("Colour.xml", "<plist><dict><key>ORV_Wrkspce"); // damaged after the start
     std::vector<std::u16string> savedBefore = FilesIn(saved);
