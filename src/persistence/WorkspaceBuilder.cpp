@@ -88,7 +88,7 @@ void WorkspaceBuilder::BuildWorkspace() {
         (void)window->TakeHiddenFrames(); // their panels are in the pool
         RectT rect = record.rect;
         if (orvui::utility::MonitorInfo* monitors = workspace_.ORV_GetMonitorInfo()) {
-            monitors->EnsureRectIsVisible(rect);
+            monitors->EnsureRectIsVisible(rect, false);
         }
         window->UI_SetGlobalStructureRect(rect);
         std::vector<boost::intrusive_ptr<WorkspaceFrame>> frames;

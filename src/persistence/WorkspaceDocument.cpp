@@ -462,9 +462,14 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
         PropList const* state = list.GetSubList("WinState");
         if (!state || !window.RestoreWindowStateData(*state)) {
             relayout = forceRelayout;
+            // The layout is told the size it was saved at, so that the window's change of size
+            // below is measured against that size and not against the outgoing arrangement's.
+            PointT origin = window.UI_GlobalToLocal(PointT(saved.left, saved.top));
+            RectT savedLocal(origin.x, origin.y, saved.width, saved.height);
+            window.GetLayoutManager()->SetContainingRect(savedLocal);
             RectT rect = saved;
             if (orvui::utility::MonitorInfo* monitors = workspace->ORV_GetMonitorInfo()) {
-                monitors->EnsureRectIsVisible(rect);
+                monitors->EnsureRectIsVisible(rect, window.CanMegaZoom());
             }
             if (rect.width > 0 && rect.height > 0) {
                 window.UI_SetGlobalStructureRect(rect);

@@ -366,3 +366,47 @@ TEST_F(WorkspaceDocument, StaticBarsAreSavedByTypeAndPanelsNobodyNamesAreOrphane
     EXPECT_EQ(main->GetStaticElement(LayoutManager::Top), bar);
     EXPECT_EQ(bar->GetTabType(), "mixer");
 }
+
+TEST_F(WorkspaceDocument, AWindowRestoredAtItsSavedPlaceShowsTheLayoutItWasSavedWith) {
+    auto frames = Build("V(editor,H(browser,mixer))");
+    main->SetStaticElement("mixer", LayoutManager::Top, true);
+    AsSplitter(main->GetLayoutManager()->GetRootSplitter()->GetLeftOrTop())->SetPlacement(0.3f);
+    main->GetLayoutManager()->Layout(main->GetLayoutManager()->GetContainingRect(), false, true, false);
+    auto places = [&] {
+        std::vector<RectT> rects;
+        for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
+            RectT r = main->GetFrame(f)->UI_GetGlobalRect();
+            rects.push_back(r);
+        }
+        return rects;
+    };
+    RectT savedPlace = main->UI_GetGlobalStructureRect();
+    std::vector<RectT> savedFrames = places();
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    // Without a saved placement the window's rectangle is what places it.
+    doc.GetSubList("TopLevelFrame-0")->RemoveValue("WinState");
+
+    for (RectT elsewhere : {RectT(300, 200, 640, 420), RectT(0, 0, 1600, 1000)}) {
+        main->UI_SetGlobalStructureRect(elsewhere);
+        ASSERT_NE(places(), savedFrames);
+        for (bool forceRelayout : {false, true}) {
+            ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, forceRelayout));
+            EXPECT_EQ(main->UI_GetGlobalStructureRect(), savedPlace);
+            EXPECT_EQ(places(), savedFrames) << "from " << elsewhere.width << "x" << elsewhere.height
+                                             << (forceRelayout ? ", second pass" : "");
+            EXPECT_EQ(main->GetLayoutManager()->GetContainingRect().width,
+                      std::int32_t(main->UI_GetRect().width));
+        }
+    }
+
+    // Saved on a larger monitor that is gone: the window comes back whole on the one there is.
+    RectT monitor;
+    ASSERT_TRUE(workspace->ORV_GetMonitorInfo()->GetMonitorRect(0, monitor));
+    doc.GetSubList("TopLevelFrame-0")
+        ->SetValue("SzPos", std::vector<std::int32_t>{monitor.Right() + 500, 0, monitor.width + 600,
+                                                      monitor.height + 300});
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+    EXPECT_EQ(main->UI_GetGlobalStructureRect(), monitor);
+    EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
+}

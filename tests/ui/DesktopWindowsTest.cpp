@@ -194,12 +194,20 @@ TEST_F(DesktopTest, MonitorsByIndexPointAndVisibility) {
     EXPECT_TRUE(monitors.GetMonitorRectFromPoint(PointT(3500, 10), r)); // off screen: the nearest
     EXPECT_EQ(r.left, 1920);
     RectT lost(5000, 2000, 300, 200);
-    EXPECT_TRUE(monitors.EnsureRectIsVisible(lost));
+    EXPECT_TRUE(monitors.EnsureRectIsVisible(lost, false));
     EXPECT_EQ(lost, RectT(2900, 824, 300, 200));
+    // Larger than the monitor it lands on: it fits that monitor, unless it may span several.
+    RectT huge(-4000, 300, 3000, 1500);
+    RectT spanning = huge;
+    EXPECT_TRUE(monitors.EnsureRectIsVisible(huge, false));
+    EXPECT_EQ(huge, RectT(0, 0, 1920, 1080));
+    EXPECT_TRUE(monitors.EnsureRectIsVisible(spanning, true));
+    EXPECT_EQ(spanning, RectT(0, 0, 3000, 1500));
     EXPECT_TRUE(monitors.GetMonitorRectFromRect(RectT(1800, 100, 400, 300), r));
     EXPECT_EQ(r.left, 1920); // most of it lies on the second monitor
     RectT fine(10, 10, 300, 200);
-    EXPECT_FALSE(monitors.EnsureRectIsVisible(fine));
+    EXPECT_FALSE(monitors.EnsureRectIsVisible(fine, false));
+    EXPECT_EQ(fine, RectT(10, 10, 300, 200));
 }
 
 TEST_F(DesktopTest, ChildWindowsFollowTheirNodesToAnotherWindow) {

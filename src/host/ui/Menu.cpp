@@ -81,7 +81,7 @@ MenuWindow::MenuWindow(OS_Menu const& menu, PointT const& topLeft, NativeWindow 
     }
     RectT rect(topLeft.x, topLeft.y, width, y + 2);
     MonitorInfo monitors;
-    monitors.EnsureRectIsVisible(rect);
+    monitors.EnsureRectIsVisible(rect, false);
     RectT monitor;
     if (monitors.GetMonitorRectFromPoint(topLeft, monitor)) {
         rect.left = std::clamp(rect.left, monitor.left, std::max(monitor.left, monitor.Right() - rect.width));

@@ -58,7 +58,7 @@ bool MonitorInfo::GetMonitorRectFromRect(RectT const& rect, RectT& out) const {
            GetMonitorRectFromPoint(PointT(rect.left + rect.width / 2, rect.top + rect.height / 2), out);
 }
 
-bool MonitorInfo::EnsureRectIsVisible(RectT& rect) const {
+bool MonitorInfo::EnsureRectIsVisible(RectT& rect, bool maySpanMonitors) const {
     RectT titleStrip(rect.left, rect.top, rect.width,
                      std::min<std::int32_t>(rect.height, ui::TitleBarHeight));
     for (RectT const& m : monitors_) {
@@ -69,6 +69,10 @@ bool MonitorInfo::EnsureRectIsVisible(RectT& rect) const {
     RectT monitor;
     if (!GetMonitorRectFromPoint(PointT(rect.left + rect.width / 2, rect.top + rect.height / 2), monitor)) {
         return false;
+    }
+    if (!maySpanMonitors) {
+        rect.width = std::min(rect.width, monitor.width);
+        rect.height = std::min(rect.height, monitor.height);
     }
     std::int32_t left =
         std::clamp(rect.left, monitor.left, std::max(monitor.left, monitor.Right() - rect.width));

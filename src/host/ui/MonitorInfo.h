@@ -30,9 +30,10 @@ public:
     // The monitor that shares the most area with rect (the nearest to its middle when none does).
     bool GetMonitorRectFromRect(RectT const& rect, RectT& out) const;
     // Moves rect onto the monitor nearest to it when its top strip (where a title bar is) is on no
-    // monitor; a rectangle larger than that monitor keeps its size and goes to its top-left corner.
-    // Returns whether it moved.
-    bool EnsureRectIsVisible(RectT& rect) const;
+    // monitor. A rectangle larger than that monitor goes to its top-left corner; it keeps its size
+    // when it may span several monitors (a window that can zoom over all of them), else it shrinks
+    // to the monitor so that its far corners can be reached. Returns whether it moved.
+    bool EnsureRectIsVisible(RectT& rect, bool maySpanMonitors) const;
     // Writes "Count" and one "Monitor-i" list of left, top, width and height per monitor.
     void SaveToPropList(orvcore::proplist::PropList& list) const;
 
