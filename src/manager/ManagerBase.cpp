@@ -536,17 +536,25 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
         }
         SaveCurrent();
         if (found->second) {
-            WriteWorkspace(name, found->second.get());
-        } else {
-            if (!LayOutBuiltInAsUserWorkspace(name)) {
-                return false;
-            }
+            // The replaced workspace's file is written before the screen changes; a write that
+            // fails raises its error here and the caller hears it.
+            DoSaveWorkspace(name, found->second.get());
+            return AdoptDocument(name, document);
         }
-        bool ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
-        if (ok) {
-            NotifyCurrent(name);
+        // Over a built-in that was never selected, its arrangement is laid out and kept as the
+        // user's copy first. A document refused after that puts back what the user had, so the
+        // current workspace never shows (and later saves) the built-in's layout under its own name.
+        PropList before;
+        GetCurrentWorkspace(before);
+        if (!LayOutBuiltInAsUserWorkspace(name)) {
+            return false;
         }
-        return ok;
+        try {
+            return AdoptDocument(name, document);
+        } catch (orvcore::config::Error const&) {
+            RestoreWorkspace(workspace_, before, sizeMainFrame_, true, forceConstraintLayout_);
+            throw;
+        }
     }
     // A new name does not save the outgoing workspace first: the host hands over a document (one
     // stored with a project, say) to take the screen as it is.
@@ -574,6 +582,14 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
     }
     RebuildAll();
     NotifyCurrent(name);
+    return ok;
+}
+
+bool ManagerBase::AdoptDocument(std::u16string const& name, PropList& document) {
+    bool ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
+    if (ok) {
+        NotifyCurrent(name);
+    }
     return ok;
 }
 

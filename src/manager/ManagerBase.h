@@ -138,6 +138,8 @@ private:
     bool LayOutBuiltIn(std::u16string const& name);
     // The same, then written as the user file the name maps to from now on.
     bool LayOutBuiltInAsUserWorkspace(std::u16string const& name);
+    // Restores a document handed over for name and makes name current when it took the screen.
+    bool AdoptDocument(std::u16string const& name, orvcore::proplist::PropList& document);
     // A new user file's entry; raises CannotCreateWorkspace when none can be made.
     std::unique_ptr<WorkspaceEntryImplData> NewUserWorkspace(std::u16string const& name);
     // Writes the live arrangement as the name's file and as its archived first layout.

@@ -671,6 +671,46 @@ TEST_F(ManagerStories, AddingOverABuiltInPlaceholderLaysItOutFirstThenTakesTheDo
     EXPECT_FALSE(manager->AddWorkspace(u"", document, true));
 }
 
+TEST_F(ManagerStories, AReplacementThatCannotBeTakenLeavesTheScreenAndTheFilesAsTheyWere) {
+    BuiltIns builtIns;
+    Start(&builtIns);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Other");
+    PropList document; // editor | browser
+    manager->GetCurrentWorkspace(document);
+    manager->CreateUserWorkspace(u"Mine");
+    left->AddTab("mixer", true);
+    std::string mine = WorkspaceUtils::LayoutString(*main);
+    PropList foreign;
+    foreign.SetValue("SomethingElse", true);
+
+    // Over a built-in never selected: its layout had to be laid out first; the refused document
+    // must not leave it on screen as the current workspace's.
+    EXPECT_TRUE(Raises(orvcore::config::errors::InvalidWorkspace,
+                       [&] { manager->AddWorkspace(u"Mixing", foreign, true); }));
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), mine);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Other"));
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), mine) << "the built-in's layout was saved as Mine's";
+
+    // Replacing a file-backed workspace whose file cannot be written: the caller hears it and the
+    // screen and the file stay as they were.
+    manager->DefaultingToProjectWorkspace(); // nothing outgoing to save first
+    std::u16string other = manager->GetWorkspaceTable().at(u"Other")->GetFilePath();
+    std::string otherBefore = FileUtils::ReadWholeFile(other, 1 << 20);
+    EXPECT_TRUE(Raises(
+        orvcore::config::errors::CannotWriteFile, [&] { manager->AddWorkspace(u"Other", document, true); },
+        10));
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), mine);
+    EXPECT_EQ(FileUtils::ReadWholeFile(other, 1 << 20), otherBefore);
+    // With room it is replaced and current.
+    ASSERT_TRUE(manager->AddWorkspace(u"Other", document, true));
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Other");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
+}
+
 TEST_F(ShippedStories, ABuiltInResetsToItsBuilderAndAResetManagerKeepsShippedWorkspaces) {
     BuiltIns builtIns;
     StartShipping(&builtIns);
