@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace orvworkspace::workspace {
 
@@ -646,7 +647,34 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
 
 void ManagerBase::ForgetBuiltInInSettings(std::u16string const& name) {
     PropList settings;
-    if (LoadManagerSettings(settings)) {
+    if (!LoadManagerSettings(settings)) {
+        // No document to take the name out of (the one the start wrote failed, or it was removed
+        // since): the next start would list every built-in again and bring the deleted one back.
+        // The list of built-ins still to come is written afresh, the deleted one left out.
+        if (!builtIn_) {
+            return;
+        }
+        auto stillListed = [&](std::u16string const& n) { return n != name && workspaces_.count(n); };
+        PropList fresh;
+        if (builtIn_->SupportsLocalizedWorkspaceNames()) {
+            std::list<std::string> keys;
+            builtIn_->GetWorkspaceStringKeys(keys);
+            std::vector<std::string> kept;
+            for (std::string const& key : keys) {
+                if (stillListed(Localized(key))) {
+                    kept.push_back(key);
+                }
+            }
+            fresh.SetValue("BuiltInKeys", kept);
+            fresh.SetValue("BuiltIns", std::vector<std::u16string>());
+        } else {
+            std::vector<std::u16string> provided, kept;
+            builtIn_->GetWorkspaces(provided);
+            std::copy_if(provided.begin(), provided.end(), std::back_inserter(kept), stillListed);
+            fresh.SetValue("BuiltIns", kept);
+        }
+        SaveManagerSettings(fresh);
+    } else {
         if (settings.HasKey("BuiltInKeys")) {
             std::vector<std::string> keys;
             settings.GetValue("BuiltInKeys", keys);

@@ -49,6 +49,15 @@ public:
     mutable int builds = 0;
 };
 
+// System workspaces shipped as files in a folder.
+class ShippedWorkspaces : public SystemWorkspaceProviderBase {
+public:
+    explicit ShippedWorkspaces(std::u16string f)
+        : folder(std::move(f)) {}
+    void GetSystemWorkspaceFolder(std::u16string& out) override { out = folder; }
+    std::u16string folder;
+};
+
 class ManagerStories : public WorkspaceTest {
 protected:
     void SetUp() override {

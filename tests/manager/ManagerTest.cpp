@@ -434,14 +434,6 @@ TEST_F(ManagerStories, ALoadThatFailsLeavesTheLoadingCounterAtRest) {
 
 namespace {
 
-class ShippedWorkspaces : public SystemWorkspaceProviderBase {
-public:
-    explicit ShippedWorkspaces(std::u16string f)
-        : folder(std::move(f)) {}
-    void GetSystemWorkspaceFolder(std::u16string& out) override { out = folder; }
-    std::u16string folder;
-};
-
 class LocalizedBuiltIns : public BuiltIns {
 public:
     LocalizedBuiltIns() { names = {u"Editing"}; }
