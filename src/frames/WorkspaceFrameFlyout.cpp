@@ -188,8 +188,9 @@ void WorkspaceFrame::Undock(long index, bool wholeFrame) {
         window->UI_Move(PointT(outer.left + 20, outer.top + 20));
     }
     window->UI_Show(true);
-    // The undocked panel (or the undocked frame's front panel) is what the user works with next.
-    workspace->SetFocusedTabPanel(wholeFrame ? GetFrontTabPanel() : panel.get());
+    // This frame's front panel takes the focus: for a whole frame the panel it carried away, for a
+    // single panel the one left behind in its place, so the user keeps working where they were.
+    workspace->SetFocusedTabPanel(GetFrontTabPanel());
 }
 
 } // namespace orvworkspace::workspace

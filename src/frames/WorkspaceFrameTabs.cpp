@@ -130,11 +130,11 @@ boost::intrusive_ptr<TabPanel> WorkspaceFrame::DetachTabPanel(long index) {
     }
     panel->SetFrame(nullptr);
     UI_TabWell* well = GetTabWell();
-    // Taking out a tab behind the front one leaves the front panel in front (the well moves its
-    // index along); taking out the front tab brings the next one forward, or the previous one when
-    // it was the last.
+    // Taking out a tab at or before the front one keeps the front's place, not its panel: the tab
+    // now at that index comes forward (the previous one when the front was the last). Hosts count
+    // on that index rule, so a tab taken out from before the front changes the panel shown.
     long front = well->GetFrontmost();
-    bool cleared = front == index;
+    bool cleared = front >= index;
     if (cleared) {
         well->SetFrontmost(-1);
     }

@@ -217,7 +217,7 @@ TEST_F(WorkspaceModel, ClosingTheFocusedPanelFocusesTheNextOneInItsFrame) {
     EXPECT_EQ(right->GetFrontTabPanel()->GetTabType(), "browser");
 }
 
-TEST_F(WorkspaceModel, DetachingTabsKeepsASensibleFrontTab) {
+TEST_F(WorkspaceModel, DetachingATabKeepsTheFrontIndex) {
     WorkspaceFrame* frame = main->CreateRootFrame("editor", true, true);
     frame->AddTabs(std::vector<std::string>{"browser", "mixer"});
     TabPanel* r = frame->GetTabPanel(2);
@@ -238,12 +238,15 @@ TEST_F(WorkspaceModel, DetachingTabsKeepsASensibleFrontTab) {
     frame->AddTab("editor", true);
     frame->BringTabToFront(2);
     TabPanel* shown = frame->GetFrontTabPanel();
-    // Closing a tab behind the front one does not change what the user is looking at.
+    TabPanel* next = frame->GetTabPanel(3);
+    // Taking out a tab before the front one keeps the front index: of four tabs with the front at
+    // 2, taking out tab 0 leaves index 2 in front, which is now the tab that followed.
     frame->DetachTabPanel(0);
-    EXPECT_EQ(frame->GetFrontTabIndex(), 1);
-    EXPECT_EQ(frame->GetFrontTabPanel(), shown);
-    EXPECT_TRUE(shown->UI_IsShown());
     EXPECT_EQ(frame->GetTabCount(), 3);
+    EXPECT_EQ(frame->GetFrontTabIndex(), 2);
+    EXPECT_EQ(frame->GetFrontTabPanel(), next);
+    EXPECT_TRUE(next->UI_IsShown());
+    EXPECT_FALSE(shown->UI_IsShown());
     EXPECT_EQ(frame->DetachTabPanel(9), nullptr);
 }
 

@@ -103,7 +103,10 @@ TEST_F(WorkspaceScenario, TheFlyoutMenuUndocksAPanelIntoANewFloatingWindow) {
     EXPECT_EQ(mixer->UI_GetGlobalRect(), before);
     EXPECT_EQ(right->GetTabCount(), 1);
     EXPECT_FALSE(right->HasRemovedTabData());
-    EXPECT_EQ(workspace->GetFocusedTabPanel(), mixer);
+    // The panel left behind in the frame is the focused one.
+    ASSERT_NE(right->GetFrontTabPanel(), nullptr);
+    EXPECT_NE(right->GetFrontTabPanel(), mixer);
+    EXPECT_EQ(workspace->GetFocusedTabPanel(), right->GetFrontTabPanel());
 }
 
 TEST_F(WorkspaceScenario, AnUndockedPanelWithAHeightOnlyWishKeepsItsWidth) {
