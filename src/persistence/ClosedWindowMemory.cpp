@@ -229,11 +229,10 @@ void Workspace::ReadWorkspaceData(orvcore::proplist::PropList const& list,
     removedWindowData_.clear();
     std::int32_t count = 0;
     list.GetValue("FrameReanimMax", count);
-    for (std::int32_t i = 0; i < count; ++i) {
-        // A count naming a record that is not there skips it.
-        if (orvcore::proplist::PropList const* entry = list.GetSubList("FrameReanim-" + std::to_string(i))) {
-            removedWindowData_.push_back(new WindowReanimateData(*this, *entry, pool));
-        }
+    // The records the count covers, found among the keys: a count naming a record that is not
+    // there skips it, and a huge count costs nothing.
+    for (orvcore::proplist::PropList const* entry : NumberedRecords(list, "FrameReanim-", count)) {
+        removedWindowData_.push_back(new WindowReanimateData(*this, *entry, pool));
     }
 }
 

@@ -360,6 +360,36 @@ void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList co
     }
 }
 
+std::vector<PropList const*> NumberedRecords(PropList const& list, std::string const& prefix,
+                                             std::int64_t count) {
+    std::vector<std::pair<std::int64_t, PropList const*>> found;
+    for (std::string const& key : list.Keys()) {
+        if (key.size() <= prefix.size() || key.size() > prefix.size() + 10 ||
+            key.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::string digits = key.substr(prefix.size());
+        // Only the spelling the writer uses names a record: no sign, no leading zero.
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+            (digits.size() > 1 && digits[0] == '0')) {
+            continue;
+        }
+        std::int64_t n = std::stoll(digits);
+        if (n < count) {
+            if (PropList const* record = list.GetSubList(key)) {
+                found.emplace_back(n, record);
+            }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+    std::vector<PropList const*> records;
+    records.reserve(found.size());
+    for (auto const& [n, record] : found) {
+        records.push_back(record);
+    }
+    return records;
+}
+
 void InstallTree(TopLevelWindow& window, Splitter* root,
                  std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
     window.ResetRootFrame(root, frames);
@@ -588,6 +618,14 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     if (version != WorkspaceDocumentVersion) {
         orvcore::config::ThrowError(orvcore::config::errors::UnableToLoadWorkspace);
     }
+    std::int32_t count = 0;
+    list.GetValue("SerCfgMax", count);
+    std::vector<PropList const*> windowRecords = NumberedRecords(list, "TopLevelFrame-", count);
+    // A document with no window to restore would take every panel off the screen and orphan it;
+    // it is refused like any other document that is not a workspace, before anything changes.
+    if (windowRecords.empty()) {
+        orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
+    }
     ReusableTabPool pool = CollectReusableTabs(workspace);
 
     std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
@@ -598,15 +636,12 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         }
         window->GetLayoutManager()->SetMaximizedFrame(nullptr);
     }
-    std::int32_t count = 0;
-    list.GetValue("SerCfgMax", count);
-    for (std::int32_t i = 0; i < count; ++i) {
+    // Windows are filled in the order of their records; a record missing from the count's range
+    // takes no window, so the main window is never left holding panels the pool gave away.
+    for (PropList const* windowList : windowRecords) {
         boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace, existing);
-        if (PropList const* windowList = list.GetSubList(Numbered("TopLevelFrame-", std::size_t(i)))) {
-            RestoreTopLevelWindow(*window, *windowList, pool,
-                                  window->IsMain() ? restoreMainWindowBounds : true, restoreMaximizedFrames,
-                                  forceRelayout);
-        }
+        RestoreTopLevelWindow(*window, *windowList, pool, window->IsMain() ? restoreMainWindowBounds : true,
+                              restoreMaximizedFrames, forceRelayout);
         if (!window->IsMain() && window->GetFrameCount() == 0) {
             existing.push_back(window);
         }

@@ -3,6 +3,7 @@
 #include "workspace/WorkspaceDoubles.h"
 
 #include "host/core/Error.h"
+#include "host/core/ErrorTable.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/MonitorInfo.h"
 #include "layout/Splitter.h"
@@ -409,4 +410,61 @@ TEST_F(WorkspaceDocument, AWindowRestoredAtItsSavedPlaceShowsTheLayoutItWasSaved
     ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
     EXPECT_EQ(main->UI_GetGlobalStructureRect(), monitor);
     EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
+}
+
+TEST_F(WorkspaceDocument, ADocumentNamingNoWindowIsRefusedAndChangesNothing) {
+    BuildTwoFrames();
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    PropList before;
+    SaveWorkspace(*workspace, before, u"");
+    // The smallest: the version alone; then a count of none, and a count whose records are missing.
+    PropList versionOnly;
+    versionOnly.SetValue("ORV_Wrkspce", std::string("1.2"));
+    PropList none = versionOnly;
+    none.SetValue("SerCfgMax", std::int32_t(0));
+    PropList missing = versionOnly;
+    missing.SetValue("SerCfgMax", std::int32_t(2));
+    for (PropList const* doc : {&versionOnly, &none, &missing}) {
+        workspace->log.clear();
+        try {
+            RestoreWorkspace(*workspace, *doc, true, true, false);
+            ADD_FAILURE() << "restored " << Xml(*doc);
+        } catch (orvcore::config::Error const& e) {
+            EXPECT_EQ(e.Facility(), orvcore::config::errors::InvalidWorkspace.facility);
+            EXPECT_EQ(e.Code(), orvcore::config::errors::InvalidWorkspace.code);
+        }
+        EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+        EXPECT_TRUE(left->GetFrontTabPanel()->UI_IsShown());
+        for (std::string const& line : workspace->log) {
+            EXPECT_EQ(line.find("orphaning"), std::string::npos) << line;
+        }
+        PropList after;
+        SaveWorkspace(*workspace, after, u"");
+        EXPECT_TRUE(after == before) << Xml(after);
+    }
+}
+
+TEST_F(WorkspaceDocument, CountsADocumentStatesAreBoundedByTheRecordsItHolds) {
+    BuildTwoFrames();
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    PropList expected = doc;
+    // Two billion windows and closed windows announced in a few hundred bytes: the records there
+    // are restore, in order, with no time spent on the ones that are not.
+    doc.SetValue("SerCfgMax", std::int32_t(2000000000));
+    doc.GetSubList("WSInstanceData")->SetValue("FrameReanimMax", std::int32_t(2000000000));
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    EXPECT_EQ(workspace->GetWindows().size(), 1u);
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
+    PropList again;
+    SaveWorkspace(*workspace, again, u"");
+    EXPECT_TRUE(again == expected) << Xml(again);
+
+    // Records are taken by number, only as the writer spells them, and only below the count.
+    PropList* second = doc.NewSubList("TopLevelFrame-07");
+    *second = *doc.GetSubList("TopLevelFrame-0");
+    doc.SetValue("SerCfgMax", std::int32_t(1));
+    *doc.NewSubList("TopLevelFrame-1") = *second;
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    EXPECT_EQ(workspace->GetWindows().size(), 1u);
 }

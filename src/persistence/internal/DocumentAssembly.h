@@ -7,6 +7,7 @@
 #include "persistence/WorkspaceDocument.h"
 
 #include <boost/intrusive_ptr.hpp>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <string>
@@ -36,6 +37,11 @@ TabDataList KeepClosedTabs(Workspace& workspace, TabDataList const& pairs, Reusa
 // A placeholder on the parent's side, which is hidden, standing for a frame of closed tabs.
 void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList const& pairs,
                     ReusableTabPool& pool, Splitter* parent, bool leftOrTop);
+// The sub-lists "<prefix><n>" of list for n below count, in the order of n. The count a document
+// states is not trusted to walk by: the records are found among the keys the list holds, so a
+// huge count costs nothing and a missing record is simply absent.
+std::vector<orvcore::proplist::PropList const*>
+NumberedRecords(orvcore::proplist::PropList const& list, std::string const& prefix, std::int64_t count);
 // Installs a built tree and removes the window's frames that are not part of it.
 void InstallTree(TopLevelWindow& window, Splitter* root,
                  std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
