@@ -91,12 +91,14 @@ TabPanel* WorkspaceFrame::AddTab(std::string const& tabType, bool select) {
 }
 
 void WorkspaceFrame::AddTabs(std::vector<boost::intrusive_ptr<TabPanel>> const& panels) {
+    UI_TabWell::Batch batch(*GetTabWell());
     for (auto const& panel : panels) {
         AddTab(panel, GetTabCount(), true);
     }
 }
 
 void WorkspaceFrame::AddTabs(std::vector<std::string> const& tabTypes) {
+    UI_TabWell::Batch batch(*GetTabWell());
     for (std::string const& type : tabTypes) {
         AddTab(type, true);
     }
@@ -112,8 +114,11 @@ void WorkspaceFrame::AddTabs(WorkspaceFrame* other) {
     hiddenTabs_.insert(hiddenTabs_.end(), other->hiddenTabs_.begin(), other->hiddenTabs_.end());
     other->hiddenTabs_.clear();
     std::vector<boost::intrusive_ptr<TabPanel>> moved;
-    while (other->GetTabCount() > 0) {
-        moved.push_back(other->DetachTabPanel(0));
+    {
+        UI_TabWell::Batch emptying(*other->GetTabWell());
+        while (other->GetTabCount() > 0) {
+            moved.push_back(other->DetachTabPanel(0));
+        }
     }
     AddTabs(moved);
 }

@@ -5,6 +5,7 @@
 
 #include "frames/WorkspaceFrame.h"
 #include "host/ui/MonitorInfo.h"
+#include "host/ui/controls/TabWell.h"
 #include "layout/Splitter.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
@@ -21,10 +22,13 @@ void FrameBuilder::AddTab(std::string const& tabType, bool remembered) {
 
 void FrameBuilder::Build(Workspace& workspace, TopLevelWindow& window, BuildContext& context) {
     boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
-    for (std::string const& type : shown_) {
-        if (boost::intrusive_ptr<TabPanel> panel =
-                TakeOrCreateTabPanel(workspace, type, *context.pool, frame.get())) {
-            frame->AddTab(panel, false);
+    {
+        orvui::controls::UI_TabWell::Batch batch(*frame->GetTabWell());
+        for (std::string const& type : shown_) {
+            if (boost::intrusive_ptr<TabPanel> panel =
+                    TakeOrCreateTabPanel(workspace, type, *context.pool, frame.get())) {
+                frame->AddTab(panel, false);
+            }
         }
     }
     TabDataList closed;

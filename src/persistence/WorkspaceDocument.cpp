@@ -10,6 +10,7 @@
 #include "host/core/PropListUtils.h"
 #include "host/ui/MonitorInfo.h"
 #include "host/ui/NodeManager.h"
+#include "host/ui/controls/TabWell.h"
 #include "layout/FrameDataProxy.h"
 #include "layout/Splitter.h"
 #include "persistence/internal/DocumentAssembly.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -235,6 +237,8 @@ struct Restorer {
         boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
         std::vector<std::string> types;
         list.GetValue("TabIDs", types);
+        // The tab row is arranged once, when the frame holds all its tabs.
+        std::optional<orvui::controls::UI_TabWell::Batch> batch(std::in_place, *frame->GetTabWell());
         for (std::size_t j = 0; j < types.size(); ++j) {
             boost::intrusive_ptr<TabPanel> panel =
                 TakeOrCreateTabPanel(workspace, types[j], pool, frame.get());
@@ -250,6 +254,7 @@ struct Restorer {
             }
             frame->AddTab(panel, false);
         }
+        batch.reset();
         bool kept = frame->GetTabCount() > 0;
         TabDataList pairs;
         std::vector<std::string> reanim;

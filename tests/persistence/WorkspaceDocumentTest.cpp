@@ -6,12 +6,14 @@
 #include "host/core/ErrorTable.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/MonitorInfo.h"
+#include "host/ui/controls/TabWell.h"
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
 #include "workspace/WorkspaceUtils.h"
 
 using namespace orvtest;
 using orvcore::proplist::PropList;
+using orvui::ui::RectF;
 using orvui::ui::RectT;
 
 namespace {
@@ -467,4 +469,40 @@ TEST_F(WorkspaceDocument, CountsADocumentStatesAreBoundedByTheRecordsItHolds) {
     *doc.NewSubList("TopLevelFrame-1") = *second;
     ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
     EXPECT_EQ(workspace->GetWindows().size(), 1u);
+}
+
+TEST_F(WorkspaceDocument, AFrameOfManyTabsIsRestoredWithItsRowArrangedAndItsFrontTabInView) {
+    BuildTwoFrames();
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    PropList* frame = doc.GetSubList("TopLevelFrame-0")
+                          ->GetSubList("Splitter")
+                          ->GetSubList("Sub1")
+                          ->GetSubList("Splitter")
+                          ->GetSubList("Sub2")
+                          ->GetSubList("Frame");
+    std::vector<std::string> tabs;
+    for (int i = 0; i < 600; ++i) {
+        tabs.push_back(i % 2 ? "mixer" : "browser");
+    }
+    frame->SetValue("TabIDs", tabs);
+    frame->SetValue("CurrTab", std::int32_t(450));
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    WorkspaceFrame* restored = main->GetFrame(1);
+    ASSERT_EQ(restored->GetTabCount(), 600);
+    EXPECT_EQ(restored->GetFrontTabIndex(), 450);
+    orvui::controls::UI_TabWell* well = restored->GetTabWell();
+    ASSERT_TRUE(well->IsOverflowing());
+    RectF front = well->GetTabRect(450);
+    RectF row = well->UI_GetLocalBounds();
+    EXPECT_GE(front.left, 0.0f);
+    EXPECT_LE(front.left + front.width, row.width);
+    for (long i = 1; i < 600; ++i) {
+        ASSERT_FLOAT_EQ(well->GetTabRect(i).left,
+                        well->GetTabRect(i - 1).left + well->GetTabRect(i - 1).width);
+    }
+    // Only the front panel shows, filling the frame's panel area.
+    EXPECT_TRUE(restored->GetFrontTabPanel()->UI_IsShown());
+    EXPECT_FALSE(restored->GetTabPanel(449)->UI_IsShown());
+    EXPECT_EQ(restored->GetFrontTabPanel()->UI_GetRect().width, float(restored->GetTabPanelRect().width));
 }

@@ -236,3 +236,47 @@ TEST_F(TabWellTest, ThreeTabsWithADistinctFrontOneLookRight) {
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(shot.WritePNG((dir / "tab-well-three-tabs.png").string()));
 }
+
+TEST_F(TabWellTest, ABatchOfChangesEndsArrangedAsTheSameChangesOneByOne) {
+    // Two wells side by side get the same changes, one in a batch and one change at a time.
+    boost::intrusive_ptr<UI_TabWell> batched = new UI_TabWell([](int, long, RectT const*) {});
+    window->ChildPushBack(batched);
+    batched->UI_SetRect(RectF(0, 40, 400, 30));
+    for (char16_t const* name : {u"Project", u"Media", u"Effects"}) {
+        batched->AddTab(batched->GetTabCount(), name, false, true);
+    }
+    auto change = [](UI_TabWell& w) {
+        for (int i = 0; i < 40; ++i) {
+            long at = i % 3 == 0 ? 1 : w.GetTabCount(); // some go in the middle
+            w.AddTab(at, u"Clip " + std::u16string(1, char16_t(u'A' + i % 26)), false, i % 2 == 0);
+            w.SetFrontmost(at);
+        }
+        w.UpdateTabName(2, u"A much longer name than before");
+        w.SetMultitab(3, true);
+        w.RemoveTab(5);
+        w.SetFrontmost(w.GetTabCount() - 2);
+    };
+    change(*well);
+    {
+        UI_TabWell::Batch outer(*batched);
+        UI_TabWell::Batch inner(*batched); // batches nest; the outermost one arranges
+        change(*batched);
+    }
+    ASSERT_EQ(batched->GetTabCount(), well->GetTabCount());
+    EXPECT_TRUE(well->IsOverflowing());
+    EXPECT_EQ(batched->GetScrollOffset(), well->GetScrollOffset());
+    EXPECT_EQ(batched->GetFrontmost(), well->GetFrontmost());
+    for (long i = 0; i < well->GetTabCount(); ++i) {
+        EXPECT_EQ(batched->GetTabRect(i), well->GetTabRect(i)) << "item " << i;
+    }
+    // The front item is in view and the items sit end to end.
+    RectF front = batched->GetTabRect(batched->GetFrontmost());
+    EXPECT_GE(front.left, batched->GetTabMargin());
+    EXPECT_LE(front.left + front.width, 400 - UI_TabWell::FlyoutLength);
+    for (long i = 1; i < batched->GetTabCount(); ++i) {
+        EXPECT_FLOAT_EQ(batched->GetTabRect(i).left,
+                        batched->GetTabRect(i - 1).left + batched->GetTabRect(i - 1).width);
+    }
+    EXPECT_EQ(batched->GetTabWellHeight(400), well->GetTabWellHeight(400));
+    batched.reset();
+}

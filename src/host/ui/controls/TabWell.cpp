@@ -7,6 +7,7 @@
 #include "host/ui/canvasor/Canvasor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvui::controls {
 
@@ -163,6 +164,9 @@ long UI_TabWell::AddTab(long index, std::u16string const& name, bool allowTables
     item->canClose = canClose;
     items_.insert(items_.begin() + index, item);
     ChildInsert(std::size_t(index), item);
+    if (itemsLengthKnown_) {
+        itemsLength_ += item->WantedLength();
+    }
     if (front_ >= index) {
         ++front_;
     }
@@ -176,6 +180,9 @@ void UI_TabWell::RemoveTab(long index) {
     }
     if (index == front_) {
         SetFrontmost(-1);
+    }
+    if (itemsLengthKnown_) {
+        itemsLength_ -= items_[std::size_t(index)]->WantedLength();
     }
     ChildRemove(items_[std::size_t(index)].get());
     items_.erase(items_.begin() + index);
@@ -209,6 +216,7 @@ void UI_TabWell::MoveTab(long from, long to) {
 void UI_TabWell::UpdateTabName(long index, std::u16string const& name) {
     if (UI_TabItem* item = GetTab(index); item && item->name != name) {
         item->name = name;
+        itemsLengthKnown_ = false;
         Arrange();
     }
 }
@@ -223,6 +231,7 @@ void UI_TabWell::UpdateTabColor(long index, ColorRGBA const& color) {
 void UI_TabWell::SetMultitab(long index, bool multiTab) {
     if (UI_TabItem* item = GetTab(index); item && item->multiTab != multiTab) {
         item->multiTab = multiTab;
+        itemsLengthKnown_ = false;
         Arrange();
     }
 }
@@ -230,6 +239,7 @@ void UI_TabWell::SetMultitab(long index, bool multiTab) {
 void UI_TabWell::SetLockable(long index, bool lockable) {
     if (UI_TabItem* item = GetTab(index); item && item->lockable != lockable) {
         item->lockable = lockable;
+        itemsLengthKnown_ = false;
         Arrange();
     }
 }
@@ -244,6 +254,7 @@ void UI_TabWell::SetLocked(long index, bool locked) {
 void UI_TabWell::SetCanClose(long index, bool canClose) {
     if (UI_TabItem* item = GetTab(index); item && item->canClose != canClose) {
         item->canClose = canClose;
+        itemsLengthKnown_ = false;
         Arrange();
     }
 }
@@ -283,11 +294,14 @@ void UI_TabWell::SetTabMargin(float margin) {
 }
 
 float UI_TabWell::ItemsLength() const {
-    float total = 0;
-    for (auto const& item : items_) {
-        total += item->WantedLength();
+    if (!itemsLengthKnown_) {
+        itemsLength_ = 0;
+        for (auto const& item : items_) {
+            itemsLength_ += item->WantedLength();
+        }
+        itemsLengthKnown_ = true;
     }
-    return total;
+    return itemsLength_;
 }
 
 float UI_TabWell::ItemsRoom() const {
@@ -311,13 +325,22 @@ bool UI_TabWell::ShouldDisplayTabless() const {
 }
 
 void UI_TabWell::Arrange() {
+    if (batch_ > 0) {
+        arrangePending_ = true;
+        return;
+    }
     float along = margin_ - scroll_;
+    float total = 0;
     for (auto const& item : items_) {
         float length = item->WantedLength();
         item->UI_SetRect(vertical_ ? RectF(0, along, float(WellHeight), length)
                                    : RectF(along, 0, length, float(WellHeight)));
         along += length;
+        total += length;
     }
+    // The sum kept along the way is made exact again, so rounding never piles up.
+    itemsLength_ = total;
+    itemsLengthKnown_ = true;
     RectF bounds = UI_GetLocalBounds();
     flyout_->UI_SetRect(
         vertical_ ? RectF(0, std::max(0.0f, bounds.height - FlyoutLength), float(WellHeight), FlyoutLength)
@@ -343,7 +366,26 @@ void UI_TabWell::ScrollBy(float delta) {
     }
 }
 
+void UI_TabWell::EndBatch() {
+    if (batch_ == 0 || --batch_ > 0) {
+        return;
+    }
+    bool arrange = std::exchange(arrangePending_, false);
+    bool scroll = std::exchange(scrollPending_, false);
+    if (arrange) {
+        scroll_ = std::clamp(scroll_, 0.0f, MostScroll());
+        Arrange();
+    }
+    if (scroll) {
+        ScrollToTab(front_);
+    }
+}
+
 void UI_TabWell::ScrollToTab(long index) {
+    if (batch_ > 0) {
+        scrollPending_ = true; // the front item when the batch ends
+        return;
+    }
     if (!GetTab(index) || !IsOverflowing()) {
         return;
     }

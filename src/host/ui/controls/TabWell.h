@@ -148,6 +148,26 @@ public:
     // Brings an item fully into view.
     void ScrollToTab(long index);
 
+    // Many changes in a row (a frame filled from a document, tabs moved in from another frame).
+    // While a batch is open, the items are neither arranged nor scrolled after each change, and
+    // their rectangles are not to be relied on; the end of the outermost batch arranges them and
+    // brings the front item into view once, so filling a well with n items costs n, not n squared.
+    void BeginBatch() { ++batch_; }
+    void EndBatch();
+    class Batch {
+    public:
+        explicit Batch(UI_TabWell& well)
+            : well_(well) {
+            well_.BeginBatch();
+        }
+        ~Batch() { well_.EndBatch(); }
+        Batch(Batch const&) = delete;
+        Batch& operator=(Batch const&) = delete;
+
+    private:
+        UI_TabWell& well_;
+    };
+
     // The frame's focus changed: the front tab's stroke follows it.
     void InvalidateDueToFocusChange() { UI_Invalidate(); }
     void SetFocusedLook(bool focused);
@@ -182,6 +202,13 @@ private:
     // What the current press started on, for clicks completed on release.
     enum class Pressed { Nothing, CloseBox, Lock, MultiTab, MenuButton } pressed_ = Pressed::Nothing;
     long pressedIndex_ = -1;
+    int batch_ = 0;
+    bool arrangePending_ = false;
+    bool scrollPending_ = false;
+    // The items' wanted lengths summed, kept up to date as items come and go; a change to an item's
+    // look marks it to be summed again.
+    mutable float itemsLength_ = 0;
+    mutable bool itemsLengthKnown_ = true;
 };
 
 // The strip of a tabless frame: a press on it reports its action (the frame's tear-off).
