@@ -221,8 +221,13 @@ DemoApp::~DemoApp() {
     if (TopLevelWindow* main = workspace_->GetMainTopLevelWindow()) {
         main->UI_SetEventFunction(nullptr);
     }
-    if (manager_->HasCurrentWorkspace() && !manager_->SaveWorkspace(manager_->GetCurrentWorkspace())) {
-        std::fprintf(stderr, "orvdemo: the workspace could not be saved; its file is as it was\n");
+    try {
+        if (manager_->HasCurrentWorkspace()) {
+            manager_->SaveWorkspace(manager_->GetCurrentWorkspace());
+        }
+    } catch (orvcore::config::Error const& error) {
+        std::fprintf(stderr, "orvdemo: %s; the workspace's file is as it was\n",
+                     orvcore::utility::UTF16to8(error.Message()).c_str());
     }
     try {
         manager_->FlushManagerSettings();

@@ -440,7 +440,8 @@ void ManagerBase::KeepAsUserWorkspaceWithArchive(std::u16string const& name,
     }
 }
 
-WorkspaceEntryImplData* ManagerBase::CopySystemWorkspace(std::u16string const& name) {
+WorkspaceEntryImplData* ManagerBase::CopySystemWorkspace(std::u16string const& name, bool& copied) {
+    copied = false;
     if (!system_) {
         return nullptr;
     }
@@ -453,9 +454,11 @@ WorkspaceEntryImplData* ManagerBase::CopySystemWorkspace(std::u16string const& n
     if (!fileName.empty()) {
         std::u16string target;
         orvcore::utility::FileUtils::BuildPathSpec(GetUserWorkspaceFolder(), fileName, target);
-        if (!orvcore::utility::FileUtils::FileExists(target) &&
-            !orvcore::utility::FileUtils::Copy(from, target)) {
-            return nullptr; // a copy that failed must not become the user's workspace
+        if (!orvcore::utility::FileUtils::FileExists(target)) {
+            if (!orvcore::utility::FileUtils::Copy(from, target)) {
+                return nullptr; // a copy that failed must not become the user's workspace
+            }
+            copied = true;
         }
         auto* system = dynamic_cast<ManagerEntryImplData*>(found->second.get());
         workspaces_[name] =
@@ -478,12 +481,13 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
         entry = found->second.get();
     }
     bool copied = false;
+    bool fromSystem = false;
     if (!entry && systems_.count(name) && systems_[name]) {
-        entry = CopySystemWorkspace(name);
+        entry = CopySystemWorkspace(name, copied);
         if (!entry) {
             return false;
         }
-        copied = true;
+        fromSystem = true;
     }
     bool result = true;
     if (entry) {
@@ -492,10 +496,14 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
             LoadDocument(name, entry, document);
             result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
         } catch (orvcore::config::Error const&) {
-            if (copied) {
+            if (fromSystem) {
                 // A shipped workspace that turned out unreadable leaves no copy among the user's:
-                // it stays the system's placeholder, to be tried again once it is mended.
-                DoDeleteWorkspace(name, entry);
+                // it stays the system's placeholder, to be tried again once it is mended. Only a
+                // copy made just now is removed; a file that already stood under that name is not
+                // this manager's to delete.
+                if (copied) {
+                    DoDeleteWorkspace(name, entry);
+                }
                 workspaces_[name] = nullptr;
             }
             throw;
@@ -594,13 +602,13 @@ bool ManagerBase::AdoptDocument(std::u16string const& name, PropList& document) 
     return ok;
 }
 
-bool ManagerBase::SaveWorkspace(std::u16string const& name) {
+void ManagerBase::SaveWorkspace(std::u16string const& name) {
     CheckInitialized();
     auto found = workspaces_.find(name);
     if (found == workspaces_.end() || !found->second) {
-        return false; // a placeholder or an unknown name has no file to write
+        return; // a placeholder or an unknown name has no file to write
     }
-    return WriteWorkspace(name, found->second.get());
+    DoSaveWorkspace(name, found->second.get());
 }
 
 void ManagerBase::DefaultingToProjectWorkspace() {
@@ -624,9 +632,10 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
     // The settings first: when they cannot be written, their error reaches the caller before
     // anything is deleted, so the folders and the settings still agree at the next start (a
     // deleted built-in workspace never comes back on its own).
-    ForgetBuiltInInSettings(name);
+    SettingsUndo undo = ForgetBuiltInInSettings(name);
     if (fileBacked) {
         if (!DoDeleteWorkspace(name, found->second.get())) {
+            PutBack(undo); // the workspace stays, so the settings go back to listing it
             // The workspace stays, with its archive copy to reset from, and the user hears why.
             ThrowError(orvcore::config::errors::CannotWriteFile, found->second->GetFilePath(),
                        "the file could not be removed");
@@ -645,14 +654,16 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
     RebuildAll();
 }
 
-void ManagerBase::ForgetBuiltInInSettings(std::u16string const& name) {
+ManagerBase::SettingsUndo ManagerBase::ForgetBuiltInInSettings(std::u16string const& name) {
+    SettingsUndo undo;
     PropList settings;
     if (!LoadManagerSettings(settings)) {
         // No document to take the name out of (the one the start wrote failed, or it was removed
-        // since): the next start would list every built-in again and bring the deleted one back.
-        // The list of built-ins still to come is written afresh, the deleted one left out.
-        if (!builtIn_) {
-            return;
+        // since): the next start would list every built-in again and bring a deleted one back. For
+        // a built-in, the list of built-ins still to come is written afresh, the deleted one left
+        // out; a user workspace's delete needs no settings.
+        if (!IsBuiltIn(name)) {
+            return undo;
         }
         auto stillListed = [&](std::u16string const& n) { return n != name && workspaces_.count(n); };
         PropList fresh;
@@ -674,27 +685,53 @@ void ManagerBase::ForgetBuiltInInSettings(std::u16string const& name) {
             fresh.SetValue("BuiltIns", kept);
         }
         SaveManagerSettings(fresh);
-    } else {
-        if (settings.HasKey("BuiltInKeys")) {
-            std::vector<std::string> keys;
-            settings.GetValue("BuiltInKeys", keys);
-            auto key = std::find_if(keys.begin(), keys.end(),
-                                    [&](std::string const& k) { return Localized(k) == name; });
-            if (key != keys.end()) {
-                keys.erase(key);
-                settings.SetValue("BuiltInKeys", keys);
-                SaveManagerSettings(settings);
-            }
-        } else if (settings.HasKey("BuiltIns")) {
-            std::vector<std::u16string> names;
-            settings.GetValue("BuiltIns", names);
-            auto listed = std::find(names.begin(), names.end(), name);
-            if (listed != names.end()) {
-                names.erase(listed);
-                settings.SetValue("BuiltIns", names);
-                SaveManagerSettings(settings);
-            }
+        undo.wrote = true;
+        return undo;
+    }
+    PropList before = settings;
+    bool changed = false;
+    if (settings.HasKey("BuiltInKeys")) {
+        std::vector<std::string> keys;
+        settings.GetValue("BuiltInKeys", keys);
+        auto key = std::find_if(keys.begin(), keys.end(),
+                                [&](std::string const& k) { return Localized(k) == name; });
+        if (key != keys.end()) {
+            keys.erase(key);
+            settings.SetValue("BuiltInKeys", keys);
+            changed = true;
         }
+    } else if (settings.HasKey("BuiltIns")) {
+        std::vector<std::u16string> names;
+        settings.GetValue("BuiltIns", names);
+        auto listed = std::find(names.begin(), names.end(), name);
+        if (listed != names.end()) {
+            names.erase(listed);
+            settings.SetValue("BuiltIns", names);
+            changed = true;
+        }
+    }
+    if (changed) {
+        SaveManagerSettings(settings);
+        undo.wrote = true;
+        undo.before = std::make_shared<PropList>(std::move(before));
+    }
+    return undo;
+}
+
+void ManagerBase::PutBack(SettingsUndo const& undo) {
+    if (!undo.wrote) {
+        return;
+    }
+    try {
+        if (undo.before) {
+            PropList before = *undo.before;
+            SaveManagerSettings(before);
+        } else {
+            ClearManagerSettings();
+        }
+    } catch (orvcore::config::Error const&) {
+        // The caller is told of the failure that made the undo needed; the settings then name one
+        // built-in fewer, which at worst keeps a deleted-looking built-in off the next start's list.
     }
 }
 

@@ -3,30 +3,43 @@
 // and resetting them, and a small settings document that caches what was found on disk. The rules
 // live here; where workspaces are stored is left to a derived class (Manager keeps them as files).
 //
-// Choices where the rules are silent or unsafe: saving reports whether the file was written (a
-// failed write keeps the previous file and is not taken for success); a step that must first save
-// the current workspace (a switch, creating a workspace, adding one over an existing name, leaving
-// for a project's workspace) is refused when that save fails: the storage's write error (the core's
-// CannotWriteFile, naming the file and the cause) reaches the caller, and the current workspace, its
-// arrangement on screen and every file stay as they were; a new or added workspace whose file or archive copy
-// cannot be written is not listed, leaves no file behind and raises CannotCreateWorkspace (an added
-// one puts the arrangement it replaced back on screen; so does a built-in workspace whose first user
-// copy cannot be written, which stays a placeholder); a workspace whose file has become unreadable
-// (gone, unreadable or malformed) raises InvalidWorkspace from SetCurrentWorkspace and
-// RevertWorkspace, not the core's file errors, and leaves the current workspace and the arrangement
-// on screen as they were; a user workspace whose file cannot be removed is not deleted (its archive
-// copy stays too) and the core's CannotWriteFile names the file; saving a name without an
-// entry (a placeholder, an unknown name) writes nothing; steps that need a built-in provider treat
-// the name as unknown when there is none; a settings document that cannot be read is treated as
-// absent.
+// Choices where the rules are silent or unsafe, so that no failure passes in silence and no file or
+// arrangement is lost:
+// - Saving a workspace raises the storage's write error (the core's CannotWriteFile, naming the
+//   file and the cause) and keeps the previous file whole. A step that must first save the current
+//   workspace (a switch, creating a workspace, adding or replacing one over an existing name,
+//   leaving for a project's workspace) is refused when that save fails, with the current workspace,
+//   its arrangement on screen and every file as they were. Replacing a workspace writes its file
+//   before the screen changes, so that write failing refuses the replacement too.
+// - A new or added workspace whose file or archive copy cannot be written is not listed, leaves no
+//   file behind and raises CannotCreateWorkspace; an added one puts the arrangement it replaced back
+//   on screen, and so does a built-in workspace whose first user copy cannot be written (it stays a
+//   placeholder). An added document the reader refuses leaves no empty file behind either.
+// - Adding over a built-in never selected lays the built-in out first; when the document is then
+//   refused, the arrangement the user had comes back, so the current workspace never shows (and
+//   later saves) the built-in's layout under its own name.
+// - A workspace whose file has become unreadable (gone, unreadable or malformed) raises
+//   InvalidWorkspace from SetCurrentWorkspace and RevertWorkspace, not the core's file errors, and
+//   leaves the current workspace and the arrangement on screen as they were. A shipped workspace that
+//   turns out unreadable leaves no user copy behind (only a copy made just then is removed).
+// - A user workspace whose file cannot be removed is not deleted (its archive copy stays too, and
+//   the settings go back to listing it) and the core's CannotWriteFile names the file.
+// - The settings document: FlushManagerSettings raises when it cannot be written, and so does the
+//   delete of a built-in, before anything is deleted, so that the folders and the settings agree at
+//   the next start. Deleting a built-in when there is no settings document writes one listing the
+//   built-ins still to come, or the deleted one would come back at the next start. The start's own
+//   write of the document is only a cache: its failure is not reported. A settings document that
+//   cannot be read is treated as absent (and is written over by the next flush).
+// - Saving a name without an entry (a placeholder, an unknown name) writes nothing; steps that need
+//   a built-in provider treat the name as unknown when there is none.
 #pragma once
 
 #include "manager/WorkspaceProviders.h"
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace orvcore::proplist {
@@ -67,8 +80,10 @@ public:
     bool AddWorkspace(std::u16string const& name, orvcore::proplist::PropList& document, bool replace);
     void DeleteUserWorkspace(std::u16string const& name);
     void RevertWorkspace(std::u16string const& name);
-    // Writes the live arrangement into the workspace's file; false when nothing was written.
-    bool SaveWorkspace(std::u16string const& name);
+    // Writes the live arrangement into the workspace's file. A write that fails raises the core's
+    // CannotWriteFile and leaves the file as it was; a name with no file of its own (a built-in or
+    // system workspace never selected, an unknown name) is not saved.
+    void SaveWorkspace(std::u16string const& name);
     void DefaultingToProjectWorkspace();
     virtual void FlushManagerSettings();
     void ApplyDefaultMainWindowSize();
@@ -84,7 +99,7 @@ public:
     Table const& GetWorkspaceTable() const { return workspaces_; }
     Table const& GetArchiveTable() const { return archives_; }
     Table const& GetSystemTable() const { return systems_; }
-    std::unordered_set<std::u16string> const& GetKnownFiles() const { return knownFiles_; }
+    std::set<std::u16string> const& GetKnownFiles() const { return knownFiles_; }
 
 protected:
     // --- Storage, supplied by a derived class ---
@@ -121,7 +136,7 @@ protected:
     static void AddEntry(Table& table, std::u16string const& path, std::u16string name);
     // The localisation key a new workspace of this name stores, or empty.
     std::u16string NameKeyFor(std::u16string const& name) const;
-    std::unordered_set<std::u16string>& KnownFiles() { return knownFiles_; }
+    std::set<std::u16string>& KnownFiles() { return knownFiles_; }
     BuiltInWorkspaceProviderBase* BuiltInProvider() const { return builtIn_; }
     SystemWorkspaceProviderBase* SystemProvider() const { return system_; }
 
@@ -130,9 +145,16 @@ private:
     // Both read the settings document Initialize loaded once (haveSettings: there was one).
     void ReadSettingsCache(orvcore::proplist::PropList const& settings, bool haveSettings);
     void AddBuiltInPlaceholders(orvcore::proplist::PropList settings, bool haveSettings);
+    // What taking a name out of the settings wrote, so that it can be put back.
+    struct SettingsUndo {
+        bool wrote = false;
+        std::shared_ptr<orvcore::proplist::PropList> before; // none: there was no document
+    };
     // Takes a built-in workspace's name out of the settings document's list of built-ins still to
-    // come; a write that fails raises.
-    void ForgetBuiltInInSettings(std::u16string const& name);
+    // come (writing that list afresh when there is no document); a write that fails raises.
+    SettingsUndo ForgetBuiltInInSettings(std::u16string const& name);
+    // Puts the settings document back as it was before the write undo describes; best effort.
+    void PutBack(SettingsUndo const& undo);
     bool IsBuiltIn(std::u16string const& name) const;
     // Lays a built-in workspace out from its builder; false when the provider has none.
     bool LayOutBuiltIn(std::u16string const& name);
@@ -145,7 +167,8 @@ private:
     // Writes the live arrangement as the name's file and as its archived first layout.
     void KeepAsUserWorkspaceWithArchive(std::u16string const& name,
                                         std::unique_ptr<WorkspaceEntryImplData> entry);
-    WorkspaceEntryImplData* CopySystemWorkspace(std::u16string const& name);
+    // copied: whether a file was copied now (an existing one of that name is used as it is).
+    WorkspaceEntryImplData* CopySystemWorkspace(std::u16string const& name, bool& copied);
     // Saves the current workspace; a write that fails raises the storage's error (the outgoing
     // arrangement is never dropped in silence).
     void SaveCurrent();
@@ -155,7 +178,7 @@ private:
     BuiltInWorkspaceProviderBase* builtIn_;
     SystemWorkspaceProviderBase* system_;
     // Files whose cached record matched at start-up (only asked whether it holds a path).
-    std::unordered_set<std::u16string> knownFiles_;
+    std::set<std::u16string> knownFiles_;
     Workspace& workspace_;
     std::u16string current_;
     Table workspaces_;

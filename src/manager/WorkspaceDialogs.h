@@ -1,7 +1,8 @@
 // The dialogs behind a host's workspace commands: naming a new workspace (asking before one of the
 // same name is replaced), choosing one to delete, and confirming the reset of the current one. They
-// run on the toolkit's modal dialogs and carry out the answer through the manager; errors of the
-// manager pass through as exceptions.
+// run on the toolkit's modal dialogs and carry out the answer through the manager; when the manager
+// refuses (a file that cannot be written or read), the user is told why in a note and nothing else
+// changes.
 #pragma once
 
 #include <boost/intrusive_ptr.hpp>

@@ -181,11 +181,11 @@ TEST_F(ManagerStories, ACreatedWorkspaceRevertsToItsFirstLayout) {
     EXPECT_EQ(FilesIn(archived).size(), 1u);
     EXPECT_THROW(manager->CreateUserWorkspace(u"Mine"), orvcore::config::Error);
     left->AddTab("mixer", true);
-    ASSERT_TRUE(manager->SaveWorkspace(u"Mine"));
+    manager->SaveWorkspace(u"Mine");
     manager->RevertWorkspace(u"Mine");
     EXPECT_EQ(FrameTypes(), (std::vector<std::string>{"editor", "browser"}));
     EXPECT_EQ(main->GetFrame(0)->GetTabCount(), 1);
-    EXPECT_FALSE(manager->SaveWorkspace(u"Nobody"));
+    EXPECT_NO_THROW(manager->SaveWorkspace(u"Nobody")); // no file to write
 
     // Adding under an existing name without replacing changes nothing.
     PropList document;
@@ -205,7 +205,7 @@ TEST_F(ManagerStories, NamesSortForAMenuFilledFromTheTop) {
     EXPECT_EQ(sorted, (std::vector<std::u16string>{u"beta", u"alpha2", u"Alpha"}));
 }
 
-TEST_F(ManagerStories, AFailedWriteKeepsThePreviousFileWholeAndIsNoSuccess) {
+TEST_F(ManagerStories, AFailedWriteKeepsThePreviousFileWholeAndIsReported) {
     Start(nullptr);
     BuildTwoFrames();
     manager->CreateUserWorkspace(u"Mine");
@@ -214,9 +214,8 @@ TEST_F(ManagerStories, AFailedWriteKeepsThePreviousFileWholeAndIsNoSuccess) {
     ASSERT_GT(before.size(), 200u);
     left->AddTab("mixer", true);
     // As on a disk that is full: no file may grow past 200 bytes.
-    bool written = true;
-    ASSERT_TRUE(WithFileSizeLimit(200, [&] { written = manager->SaveWorkspace(u"Mine"); }));
-    EXPECT_FALSE(written);
+    EXPECT_TRUE(Raises(
+        orvcore::config::errors::CannotWriteFile, [&] { manager->SaveWorkspace(u"Mine"); }, 200));
     EXPECT_EQ(FileUtils::ReadWholeFile(path, 1 << 20), before);
     // A switch away then a switch back loads the last layout that was written.
     manager->CreateUserWorkspace(u"Other");
@@ -476,7 +475,7 @@ TEST_F(ShippedStories, ASystemWorkspaceIsCopiedOnceAndResetsToItsShippedFile) {
     std::u16string copy = prefs.U16("SavedWorkspaces/Colour.xml");
     EXPECT_EQ(manager->GetWorkspaceTable().at(u"Colour")->GetFilePath(), copy);
     main->GetFrame(0)->AddTab("mixer", true);
-    ASSERT_TRUE(manager->SaveWorkspace(u"Colour"));
+    manager->SaveWorkspace(u"Colour");
     std::string shippedBytes = FileUtils::ReadWholeFile(shipped.U16("Colour.xml"), 1 << 20);
     EXPECT_NE(FileUtils::ReadWholeFile(copy, 1 << 20),
               shippedBytes); // the user's copy changed, not the shipped file
@@ -764,9 +763,45 @@ TEST_F(ShippedStories, AShippedWorkspaceThatTurnedUnreadableLeavesNoUserCopy) {
         Raises(orvcore::config::errors::InvalidWorkspace, [&] { manager->SetCurrentWorkspace(u"Colour"); }));
     EXPECT_EQ(FilesIn(saved), savedBefore);
     EXPECT_EQ(manager->GetWorkspaceTable().at(u"Colour"), nullptr); // still the system's placeholder
+    // A file already standing under the copy's name is used as it is; unreadable, it is reported
+    // and left where it is (not this manager's to delete).
+    std::ofstream(orvcore::utility::UTF16to8(saved) + "/Colour.xml") << "not yet a document";
+    EXPECT_TRUE(
+        Raises(orvcore::config::errors::InvalidWorkspace, [&] { manager->SetCurrentWorkspace(u"Colour"); }));
+    EXPECT_TRUE(FileUtils::FileExists(prefs.U16("SavedWorkspaces/Colour.xml")));
+    EXPECT_EQ(manager->GetWorkspaceTable().at(u"Colour"), nullptr);
+    FileUtils::RemoveFile(prefs.U16("SavedWorkspaces/Colour.xml"));
     // Mended, it is copied and opened as on a first choice.
     shipped.Write("Colour.xml", good);
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Colour"));
     EXPECT_NE(manager->GetWorkspaceTable().at(u"Colour"), nullptr);
     EXPECT_EQ(FilesIn(saved).size(), savedBefore.size() + 1);
+}
+
+TEST_F(ManagerStories, ABuiltInWhoseCopyCannotBeRemovedStaysListedAcrossARestart) {
+    BuiltIns builtIns;
+    Start(&builtIns);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing")); // a user copy of the built-in
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    std::string copy = orvcore::utility::UTF16to8(manager->GetWorkspaceTable().at(u"Mixing")->GetFilePath());
+    std::filesystem::remove(copy);
+    std::filesystem::create_directories(std::filesystem::path(copy) / "inside");
+    std::string settingsBefore = FileUtils::ReadWholeFile(settings, 1 << 20);
+    EXPECT_TRUE(
+        Raises(orvcore::config::errors::CannotWriteFile, [&] { manager->DeleteUserWorkspace(u"Mixing"); }));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+    // The settings still list the built-in: were its copy lost later, the built-in would come back.
+    EXPECT_EQ(FileUtils::ReadWholeFile(settings, 1 << 20), settingsBefore);
+
+    // Without a settings document, deleting a user workspace writes none, and deleting a built-in
+    // writes the built-ins still to come, so that it stays deleted.
+    std::filesystem::remove_all(copy);
+    manager->SaveWorkspace(u"Mixing"); // a file to remove again
+    FileUtils::RemoveFile(settings);
+    manager->CreateUserWorkspace(u"Mine");
+    manager->DeleteUserWorkspace(u"Mine");
+    EXPECT_FALSE(FileUtils::FileExists(settings));
+    manager->DeleteUserWorkspace(u"Mixing");
+    Restart(&builtIns);
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Editing"});
 }

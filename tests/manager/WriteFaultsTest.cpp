@@ -72,7 +72,7 @@ protected:
             {"create", [&] { manager->CreateUserWorkspace(u"Mine"); }},
             {"select a system workspace", [&] { Reported(manager->SetCurrentWorkspace(u"Colour")); }},
             {"the user adds another", [&] { main->GetFrame(0)->AddTab("browser", true); }},
-            {"save", [&] { Reported(manager->SaveWorkspace(u"Colour")); }},
+            {"save", [&] { manager->SaveWorkspace(u"Colour"); }},
             {"add", [&] { Reported(manager->AddWorkspace(u"Added", handedOver, false)); }},
             {"replace", [&] { Reported(manager->AddWorkspace(u"Mine", handedOver, true)); }},
             {"switch", [&] { Reported(manager->SetCurrentWorkspace(u"Editing")); }},
