@@ -506,6 +506,8 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
             if (orvui::utility::MonitorInfo* monitors = workspace->ORV_GetMonitorInfo()) {
                 monitors->EnsureRectIsVisible(rect, window.CanMegaZoom());
             }
+            // A document without a usable size (missing fields read as 0) keeps the window's
+            // present rectangle rather than shrinking it to nothing.
             if (rect.width > 0 && rect.height > 0) {
                 window.UI_SetGlobalStructureRect(rect);
             }
