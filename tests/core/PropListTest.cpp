@@ -1,8 +1,10 @@
 // The property list's data model: key order, kinds, defaults, ownership of sub-lists.
 #include "host/core/PropList.h"
+#include "host/core/PropListUtils.h"
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 using orvcore::proplist::PropList;
@@ -149,6 +151,23 @@ TEST(PropList, EqualityComparesKindsAndNestedValues) {
     std::string bytes;
     EXPECT_TRUE(a.GetByteString("bytes", bytes));
     EXPECT_EQ(bytes, "abc");
+}
+
+TEST(PropList, ANumberThatIsNotANumberEqualsItselfAndEveryReadOfIt) {
+    PropList a;
+    a.SetValue("f", std::nanf(""));
+    a.NewSubList("s")->SetValue("d", -std::nan("1"));
+    PropList copy = a;
+    EXPECT_EQ(a, a);
+    EXPECT_EQ(a, copy);
+    PropList read;
+    orvcore::proplist::utils::ReadPropList(orvcore::proplist::utils::DocumentText(a), read);
+    EXPECT_EQ(read, a);
+    // Still only equal to a number that is not one either.
+    copy.SetValue("f", 0.0f);
+    EXPECT_NE(copy, a);
+    copy.SetValue("f", std::numeric_limits<float>::infinity());
+    EXPECT_NE(copy, a);
 }
 
 TEST(PropList, StringListsOfEitherWidthReadAsEither) {

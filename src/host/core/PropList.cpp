@@ -319,6 +319,24 @@ std::vector<std::string> PropList::Keys() const {
     return keys;
 }
 
+namespace {
+
+// Values of one kind, compared as a reader of the document sees them: a number that is not a number
+// is the same as another one, so a list holding one equals itself and every read of its text.
+template <typename Variant> bool SameValue(Variant const& a, Variant const& b) {
+    if (auto const* x = std::get_if<float>(&a)) {
+        float y = std::get<float>(b);
+        return *x == y || (std::isnan(*x) && std::isnan(y));
+    }
+    if (auto const* x = std::get_if<double>(&a)) {
+        double y = std::get<double>(b);
+        return *x == y || (std::isnan(*x) && std::isnan(y));
+    }
+    return a == b;
+}
+
+} // namespace
+
 bool PropList::operator==(PropList const& other) const {
     if (entries_.size() != other.entries_.size()) {
         return false;
@@ -336,7 +354,7 @@ bool PropList::operator==(PropList const& other) const {
             if ((*subA == nullptr) != (subB == nullptr) || (*subA && !(**subA == *subB))) {
                 return false;
             }
-        } else if (!(a.value == b.value)) {
+        } else if (!SameValue(a.value, b.value)) {
             return false;
         }
     }
