@@ -457,6 +457,32 @@ void SaveTopLevelWindow(TopLevelWindow& window, PropList& list, bool framesAsPro
     }
 }
 
+// A frame's minimum size counts its edges, which are thinner along the window's border than between
+// frames, so it depends on where the last layout put the frame. A pass lays frames out with the
+// minimum sizes of the pass before; frames made by the restore had none yet. The layout is passed
+// again until no frame moves (a few passes at most: each can only change which edges lie on the
+// border), so that what is on screen is what the document saves, and saving and restoring again
+// changes nothing.
+void SettleLayout(TopLevelWindow& window, RectT const& localRect) {
+    auto places = [&] {
+        std::vector<RectT> rects;
+        rects.reserve(window.GetFrameCount());
+        for (unsigned long f = 0; f < window.GetFrameCount(); ++f) {
+            rects.push_back(window.GetFrame(f)->GetFrameLocalRect());
+        }
+        return rects;
+    };
+    std::vector<RectT> before = places();
+    for (int pass = 0; pass < 4; ++pass) {
+        window.GetLayoutManager()->Layout(localRect, false, true, false);
+        std::vector<RectT> after = places();
+        if (after == before) {
+            return;
+        }
+        before = std::move(after);
+    }
+}
+
 void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, ReusableTabPool& pool,
                            bool restoreBounds, bool restoreMaximizedFrame, bool forceRelayout) {
     Workspace* workspace = window.GetWorkspace();
@@ -537,6 +563,7 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     if (relayout) {
         window.GetLayoutManager()->Layout(localRect, true, true, false);
     }
+    SettleLayout(window, localRect);
     std::string path;
     if (restoreMaximizedFrame && list.GetValue("MaxFramePath", path)) {
         if (Frame* frame = FindFrameByPath(path, window.GetLayoutManager()->GetRootSplitter())) {

@@ -203,3 +203,56 @@ TEST_F(DocumentRoundTrip, RandomWorkspacesComeBackExactlyAndKeepTheirPanels) {
     EXPECT_GT(floating, 0);
     EXPECT_GT(bars, 0);
 }
+
+// A window's document with a chain of splits depth deep, each with a frame on one side and the rest
+// of the chain on the other, at random fractions.
+PropList ChainDocument(PropList doc, int depth, bool alternating, bool chainFirst, RectT place,
+                       std::mt19937& rng) {
+    PropList* window = doc.GetSubList("TopLevelFrame-0");
+    window->SetValue("SzPos", std::vector<std::int32_t>{place.left, place.top, place.width, place.height});
+    window->RemoveValue("WinState");
+    PropList* root = window->NewSubList("Splitter");
+    root->SetValue("Orient", false);
+    root->SetValue("Sub1Vis", true);
+    PropList* side = root->NewSubList("Sub1");
+    for (int i = 0; i < depth; ++i) {
+        PropList* split = side->NewSubList("Splitter");
+        split->SetValue("Orient", alternating ? i % 2 == 1 : true);
+        split->SetValue("Place", float(rng() % 1000) / 1000.0f);
+        split->SetValue("Sub1Vis", true);
+        split->SetValue("Sub2Vis", true);
+        split->NewSubList(chainFirst ? "Sub2" : "Sub1")
+            ->NewSubList("Frame")
+            ->SetValue("TabIDs", std::vector<std::string>{Types[i % 3]});
+        side = split->NewSubList(chainFirst ? "Sub1" : "Sub2");
+    }
+    side->NewSubList("Frame")->SetValue("TabIDs", std::vector<std::string>{"editor"});
+    return doc;
+}
+
+TEST_F(DocumentRoundTrip, DeepChainsOfSqueezedFramesSaveTheSameAfterEveryRestore) {
+    PropList empty;
+    SaveWorkspace(*workspace, empty, u"");
+    std::mt19937 rng(7);
+    for (int depth : {16, 24}) {
+        for (bool alternating : {true, false}) {
+            for (bool chainFirst : {false, true}) {
+                for (RectT place : {RectT(100, 80, 700, 500), RectT(100, 80, 300, 200)}) {
+                    SCOPED_TRACE(std::to_string(depth) + (alternating ? " alternating" : " vertical") +
+                                 (chainFirst ? ", chain first, " : ", chain second, ") +
+                                 std::to_string(place.width) + " wide");
+                    PropList doc = ChainDocument(empty, depth, alternating, chainFirst, place, rng);
+                    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+                    PropList saved;
+                    SaveWorkspace(*workspace, saved, u"");
+                    for (int cycle = 1; cycle <= 3; ++cycle) {
+                        ASSERT_TRUE(RestoreWorkspace(*workspace, saved, true, true, false));
+                        PropList again;
+                        SaveWorkspace(*workspace, again, u"");
+                        ASSERT_TRUE(again == saved) << "cycle " << cycle << " moved a splitter";
+                    }
+                }
+            }
+        }
+    }
+}
