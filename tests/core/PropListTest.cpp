@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 using orvcore::proplist::PropList;
 
