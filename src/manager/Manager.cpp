@@ -1,6 +1,7 @@
 // The manager's storage as files.
 #include "manager/Manager.h"
 
+#include "host/core/Dir.h"
 #include "host/core/Error.h"
 #include "host/core/File.h"
 #include "host/core/FileUtils.h"
@@ -8,6 +9,11 @@
 #include "host/core/PropListUtils.h"
 #include "persistence/WorkspaceDocument.h"
 #include "workspace/Workspace.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string_view>
 
 namespace orvworkspace::workspace {
 
@@ -56,7 +62,51 @@ void Manager::ScanFolder(std::u16string const& folder, Table& table) {
     }
 }
 
+namespace {
+
+// A leftover must be this old before it is removed: younger, it may be another process's write
+// still going on.
+constexpr long LeftoverAgeSeconds = 60;
+
+// "UserWorkspace" + a number + ".xml", the names DoCreateUserWorkspace gives (and archives copy).
+bool IsUserWorkspaceName(std::string const& name) {
+    constexpr std::string_view Base = "UserWorkspace", Extension = ".xml";
+    if (name.size() <= Base.size() + Extension.size() || name.compare(0, Base.size(), Base) != 0 ||
+        name.compare(name.size() - Extension.size(), Extension.size(), Extension) != 0) {
+        return false;
+    }
+    auto first = name.begin() + std::ptrdiff_t(Base.size());
+    auto last = name.end() - std::ptrdiff_t(Extension.size());
+    return std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+void Manager::RemoveLeftovers() {
+    namespace fs = std::filesystem;
+    for (std::u16string const& folder : {savedFolder_, archiveFolder_}) {
+        FileUtils::RemoveStaleTemporaryFiles(folder, u"", LeftoverAgeSeconds);
+        // A new workspace's file is made empty and written at once; an empty one was cut short.
+        std::error_code ec;
+        auto now = fs::file_time_type::clock::now();
+        for (fs::directory_iterator it(orvcore::filesupport::ToPath(folder), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code e;
+            if (IsUserWorkspaceName(it->path().filename().string()) && it->is_regular_file(e) &&
+                it->file_size(e) == 0 && !e &&
+                now - it->last_write_time(e) >= std::chrono::seconds(LeftoverAgeSeconds) && !e) {
+                fs::remove(it->path(), e);
+            }
+        }
+    }
+    fs::path settings = orvcore::filesupport::ToPath(settingsFile_);
+    FileUtils::RemoveStaleTemporaryFiles(orvcore::filesupport::FromPath(settings.parent_path()),
+                                         orvcore::filesupport::FromPath(settings.filename()),
+                                         LeftoverAgeSeconds);
+}
+
 void Manager::PopulateUserWorkspaces(Table& workspaces, Table& archives) {
+    RemoveLeftovers();
     ScanFolder(savedFolder_, workspaces);
     ScanFolder(archiveFolder_, archives);
 }

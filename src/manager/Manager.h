@@ -1,7 +1,9 @@
 // The workspace manager over files: user workspaces in one folder, their archived first layouts in
 // another, the settings document in a file (see GetWorkspaceDirs). Every file is written through a
 // temporary file renamed over the old one, so a failed write (a full disk, a crash) leaves the
-// previous file whole.
+// previous file whole. What writes cut short by a crash or a kill leave behind (temporary files, the
+// empty file a new workspace reserves its name with) is removed at the next start, once it is a
+// minute old: only files named as this manager names them, never another's.
 #pragma once
 
 #include "manager/ManagerBase.h"
@@ -38,6 +40,7 @@ private:
     // Reads every unknown ".xml" workspace file of a folder into a table; unreadable, empty and
     // foreign files are skipped.
     void ScanFolder(std::u16string const& folder, Table& table);
+    void RemoveLeftovers();
 
     std::u16string savedFolder_;
     std::u16string archiveFolder_;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -11,10 +12,12 @@ namespace {
 std::atomic<std::size_t> failAt{0};
 std::atomic<std::size_t> seen{0};
 std::atomic<bool> failed{false};
+std::atomic<Flush> counted{Flush::File};
 
 } // namespace
 
-void FailWrite(std::size_t n) {
+void FailWrite(std::size_t n, Flush kind) {
+    counted = kind;
     failAt = n;
     seen = 0;
     failed = false;
@@ -28,8 +31,11 @@ bool Failed() {
     return failed;
 }
 
-// Counts one write; true when it is the one to fail.
-static bool FailThisOne() {
+// Counts one flush; true when it is the one to fail.
+static bool FailThisOne(Flush kind) {
+    if (kind != counted) {
+        return false;
+    }
     std::size_t n = ++seen;
     if (failAt != 0 && n == failAt) {
         failed = true;
@@ -42,7 +48,10 @@ static bool FailThisOne() {
 
 // Linked into the test program, this definition is the one the library's calls reach.
 extern "C" int fsync(int fd) {
-    if (orvtest::faultydisk::FailThisOne()) {
+    struct stat info {};
+    bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    using orvtest::faultydisk::Flush;
+    if (orvtest::faultydisk::FailThisOne(folder ? Flush::Folder : Flush::File)) {
         errno = EIO;
         return -1;
     }

@@ -19,6 +19,7 @@
 #include "support/TempDir.h"
 #include "workspace/WorkspaceUtils.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -804,4 +805,51 @@ TEST_F(ManagerStories, ABuiltInWhoseCopyCannotBeRemovedStaysListedAcrossARestart
     manager->DeleteUserWorkspace(u"Mixing");
     Restart(&builtIns);
     EXPECT_EQ(Names(), std::vector<std::u16string>{u"Editing"});
+}
+
+TEST_F(ManagerStories, WhatInterruptedWritesLeftIsRemovedAtStartAndNothingElse) {
+    Start(nullptr);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Mine");
+    manager.reset();
+    namespace fs = std::filesystem;
+    fs::path savedDir = prefs.Path() / "SavedWorkspaces", archivedDir = prefs.Path() / "ArchivedWorkspaces";
+    auto make = [](fs::path const& path, std::string const& bytes, bool old) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        if (old) {
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+        }
+    };
+    // Left by writes a kill cut short, a few minutes ago: removed.
+    std::vector<fs::path> leftovers{savedDir / ".UserWorkspace1.xml.tmp-a1B2c3",
+                                    archivedDir / ".UserWorkspace7.xml.tmp-XyZ123",
+                                    prefs.Path() / ".WSMgrCfg.tmp-q9w8e7", savedDir / "UserWorkspace9.xml",
+                                    archivedDir / "UserWorkspace9.xml"};
+    for (fs::path const& path : leftovers) {
+        make(path, "", true);
+    }
+    make(savedDir / ".UserWorkspace2.xml.tmp-a1B2c3", "<plist", true);
+    leftovers.push_back(savedDir / ".UserWorkspace2.xml.tmp-a1B2c3");
+    // Not ours, or too young to be sure: kept.
+    std::vector<fs::path> kept{savedDir / ".UserWorkspace3.xml.tmp-young1", // another process writing
+                               savedDir / "UserWorkspace10.xml",            // just made
+                               savedDir / "notes.txt",
+                               savedDir / ".hidden",
+                               savedDir / ".x.tmp-12345",    // five characters
+                               savedDir / "MyWorkspace.xml", // empty, but not a name we give
+                               prefs.Path() / ".Other.tmp-q9w8e7"};
+    make(kept[0], "", false);
+    make(kept[1], "", false);
+    for (std::size_t i = 2; i < kept.size(); ++i) {
+        make(kept[i], "", true);
+    }
+    Start(nullptr);
+    for (fs::path const& path : leftovers) {
+        EXPECT_FALSE(fs::exists(path)) << path << " is still there";
+    }
+    for (fs::path const& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path << " was removed";
+    }
+    EXPECT_EQ(Names(), std::vector<std::u16string>{u"Mine"});
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
 }

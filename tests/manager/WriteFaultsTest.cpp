@@ -109,6 +109,8 @@ protected:
                 manager ? Names() : std::vector<std::u16string>{}};
     }
 
+    std::size_t Campaign(faultydisk::Flush kind);
+
     BuiltIns builtIns;
     TempDir shipped;
     ShippedWorkspaces system{shipped.U16()};
@@ -125,12 +127,15 @@ std::string Describe(std::vector<std::u16string> const& names) {
 
 } // namespace
 
-TEST_F(WriteFaults, AnySingleFailedWriteIsReportedAndLosesNothing) {
+// Runs the story once for each flush of the kind, that flush failing; returns how many there are.
+// A failed file flush must be reported; a failed folder flush may not be (a file that replaced an
+// older one counts as written), but when it is, it must have changed nothing either.
+std::size_t WriteFaults::Campaign(faultydisk::Flush kind) {
     std::size_t writes = 0;
     for (std::size_t failing = 1;; ++failing) {
         SCOPED_TRACE("write " + std::to_string(failing) + " fails");
         Fresh();
-        faultydisk::FailWrite(failing);
+        faultydisk::FailWrite(failing, kind);
         std::string failedIn;
         for (Step const& step : Story()) {
             bool hadFailed = faultydisk::Failed();
@@ -153,7 +158,12 @@ TEST_F(WriteFaults, AnySingleFailedWriteIsReportedAndLosesNothing) {
             if (step.quiet) {
                 continue;
             }
-            ASSERT_TRUE(raised) << "the failed write was not reported";
+            if (kind == faultydisk::Flush::File) {
+                EXPECT_TRUE(raised) << "the failed write was not reported";
+            }
+            if (!raised) {
+                continue;
+            }
             Screen after = Look();
             EXPECT_EQ(after.current, before.current);
             EXPECT_EQ(after.layout, before.layout);
@@ -189,7 +199,18 @@ TEST_F(WriteFaults, AnySingleFailedWriteIsReportedAndLosesNothing) {
             break;
         }
     }
+    return writes;
+}
+
+TEST_F(WriteFaults, AnySingleFailedWriteIsReportedAndLosesNothing) {
+    std::size_t writes = Campaign(faultydisk::Flush::File);
     // The story writes often enough for the campaign to mean something.
     EXPECT_GE(writes, 15u);
     RecordProperty("writes", static_cast<int>(writes));
+}
+
+TEST_F(WriteFaults, AFolderThatCannotBeFlushedLosesNothingAndLeavesNothingBehind) {
+    std::size_t flushes = Campaign(faultydisk::Flush::Folder);
+    EXPECT_GE(flushes, 15u);
+    RecordProperty("folder flushes", static_cast<int>(flushes));
 }

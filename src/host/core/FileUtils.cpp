@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
@@ -158,7 +159,8 @@ public:
     // over the target.
     bool Commit(fs::path const& target) {
         struct stat old {};
-        mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
+        bool existed = ::stat(target.c_str(), &old) == 0;
+        mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
         if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
             error_ = errno;
             return false;
@@ -169,10 +171,36 @@ public:
             return false;
         }
         committed_ = true;
+        // The rename lives in the folder: it is flushed too, or a crash could bring back the old
+        // file (or none) after the write was reported done. When that flush fails, a file that is
+        // new goes again and the write fails, so a failed write never leaves a file behind. A file
+        // that replaced an older one cannot be taken back (the older one is gone): everyone now
+        // reads the new content, so the write counts as done, as its file's own flush succeeded.
+        if (!SyncFolder(target.parent_path()) && !existed) {
+            ::unlink(target.c_str());
+            return false;
+        }
         return true;
     }
 
 private:
+    bool SyncFolder(fs::path const& folder) {
+        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) {
+            error_ = errno;
+            return false;
+        }
+        int result = ::fsync(dir);
+        int reason = errno;
+        ::close(dir);
+        // Some file systems cannot flush a folder and say so; there is nothing more to do there.
+        if (result != 0 && reason != EINVAL && reason != ENOTSUP) {
+            error_ = reason;
+            return false;
+        }
+        return true;
+    }
+
     void Close() {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -186,6 +214,23 @@ private:
     bool created_ = false;
     bool committed_ = false;
 };
+
+// The name a temporary file beside target.filename() takes: "." + name + ".tmp-" + six characters.
+bool IsTemporaryName(std::string_view name, std::string_view targetName) {
+    constexpr std::string_view Tag = ".tmp-";
+    if (name.size() < 1 + Tag.size() + 6 || name.front() != '.') {
+        return false;
+    }
+    std::string_view target = name.substr(1, name.size() - 1 - Tag.size() - 6);
+    if (target.empty() || name.substr(1 + target.size(), Tag.size()) != Tag) {
+        return false;
+    }
+    std::string_view suffix = name.substr(name.size() - 6);
+    bool made = std::all_of(suffix.begin(), suffix.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    return made && (targetName.empty() || target == targetName);
+}
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -292,6 +337,32 @@ std::string FileUtils::ReadWholeFile(std::u16string const& path, std::size_t max
         done += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+std::size_t FileUtils::RemoveStaleTemporaryFiles(std::u16string const& folder,
+                                                 std::u16string const& targetName, long minAgeSeconds) {
+    std::string base = UTF16to8(folder);
+    DIR* dir = base.empty() ? nullptr : ::opendir(base.c_str());
+    if (!dir) {
+        return 0;
+    }
+    std::string target = UTF16to8(targetName);
+    std::vector<std::string> stale;
+    ::time_t now = ::time(nullptr);
+    while (dirent const* entry = ::readdir(dir)) {
+        struct stat info {};
+        if (IsTemporaryName(entry->d_name, target) &&
+            ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && now - info.st_mtime >= minAgeSeconds) {
+            stale.emplace_back(entry->d_name);
+        }
+    }
+    std::size_t removed = 0;
+    for (std::string const& name : stale) {
+        removed += ::unlinkat(::dirfd(dir), name.c_str(), 0) == 0 ? 1 : 0;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void FileUtils::WriteFileAtomically(std::u16string const& path, std::string const& bytes) {

@@ -39,8 +39,16 @@ public:
     // maxBytes (checked before reading, so a huge file costs nothing).
     static std::string ReadWholeFile(std::u16string const& path, std::size_t maxBytes);
     // Writes bytes to a temporary file in the target's folder, flushes it to disk and renames it
-    // over the target. Raises CannotWriteFile on failure, leaving any previous file untouched.
+    // over the target, then flushes the folder so that the rename survives a crash. Raises
+    // CannotWriteFile on failure, leaving any previous file untouched.
     static void WriteFileAtomically(std::u16string const& path, std::string const& bytes);
+    // Removes the temporary files that writes interrupted by a crash or a kill left in folder:
+    // regular files named as those writes name them ("." + target name + ".tmp-" + six letters or
+    // digits), of the given target name only when it is not empty, and not modified for at least
+    // minAgeSeconds (so that another process's write in progress is left alone). Returns how many
+    // were removed.
+    static std::size_t RemoveStaleTemporaryFiles(std::u16string const& folder,
+                                                 std::u16string const& targetName, long minAgeSeconds);
 };
 
 } // namespace orvcore::utility
