@@ -13,7 +13,7 @@ if(NOT CLANG_FORMAT OR NOT version MATCHES "version 14\\.")
     return()
 endif()
 file(GLOB_RECURSE files ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp
-    ${ROOT}/apps/*.h ${ROOT}/apps/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp)
+    ${ROOT}/apps/*.h ${ROOT}/apps/*.cpp ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp)
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${files}
     WORKING_DIRECTORY ${ROOT} RESULT_VARIABLE result ERROR_VARIABLE diagnostics)
 if(NOT result EQUAL 0)

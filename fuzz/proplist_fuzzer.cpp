@@ -1,0 +1,7 @@
+// libFuzzer's entry for the proplist target (see FuzzTargets.h).
+#include "FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+    orvfuzz::PropListReader(data, size);
+    return 0;
+}
