@@ -11,7 +11,7 @@
 namespace orvfuzz {
 
 // The property-list reader: any text is read or refused with the library's error; what is read
-// writes a text that reads back equal and writes the same text again.
+// writes a text that reads back and writes the same text again.
 void PropListReader(std::uint8_t const* data, std::size_t size);
 
 // Restoring a workspace document into a workspace holding a few panels: a refused document leaves
