@@ -9,6 +9,7 @@
 #include "manager/Manager.h"
 #include "persistence/WorkspaceBuilder.h"
 #include "persistence/WorkspaceDocument.h"
+#include "support/BuiltInWorkspaces.h"
 #include "support/LayoutBuilder.h"
 #include "workspace/TabCreator.h"
 #include "workspace/TabPanel.h"
@@ -252,29 +253,6 @@ std::filesystem::path const& PrefsFolder() {
     return folder;
 }
 
-class BuiltIns : public BuiltInWorkspaceProviderBase {
-public:
-    void GetWorkspaces(std::vector<std::u16string>& out) override {
-        out.insert(out.end(), {u"Editing", u"Mixing"});
-    }
-    std::unique_ptr<WorkspaceBuilder> CreateWorkspaceBuilder(std::u16string const& name,
-                                                             Workspace& ws) override {
-        auto builder = std::make_unique<WorkspaceBuilder>(ws, true, false);
-        orvui::ui::RectT rect(100, 80, 1000, 700);
-        if (name == u"Editing") {
-            builder->AddWindow(std::make_unique<SplitterBuilder>(true,
-                                                                 std::make_unique<FrameBuilder>("editor"),
-                                                                 std::make_unique<FrameBuilder>("browser")),
-                               rect, "");
-        } else if (name == u"Mixing") {
-            builder->AddWindow(std::make_unique<FrameBuilder>("mixer"), rect, "");
-        } else {
-            return nullptr;
-        }
-        return builder;
-    }
-};
-
 std::u16string U16(std::filesystem::path const& path) {
     return orvcore::utility::UTF8to16(path.string());
 }
@@ -308,7 +286,7 @@ void ManagerStart(std::uint8_t const* data, std::size_t size) {
     }
     Host host;
     orvtest::BuildLayout(*host.workspace->GetMainTopLevelWindow(), "V(editor,browser)");
-    BuiltIns builtIns;
+    orvtest::BuiltIns builtIns;
     std::vector<std::u16string> listed;
     {
         Manager manager(*host.workspace, U16(prefs / "SavedWorkspaces"), U16(prefs / "ArchivedWorkspaces"),

@@ -11,6 +11,7 @@
 #include "manager/WorkspaceDirs.h"
 #include "persistence/WorkspaceBuilder.h"
 #include "persistence/WorkspaceDocument.h"
+#include "support/BuiltInWorkspaces.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -21,33 +22,6 @@ namespace orvtest {
 using orvcore::proplist::PropList;
 using orvcore::utility::FileUtils;
 using orvui::ui::RectT;
-
-// Two built-in workspaces: "Editing" (editor | browser) and "Mixing" (a mixer alone).
-class BuiltIns : public BuiltInWorkspaceProviderBase {
-public:
-    void GetWorkspaces(std::vector<std::u16string>& out) override {
-        out.insert(out.end(), names.begin(), names.end());
-    }
-    std::unique_ptr<WorkspaceBuilder> CreateWorkspaceBuilder(std::u16string const& name,
-                                                             Workspace& ws) override {
-        ++builds;
-        auto builder = std::make_unique<WorkspaceBuilder>(ws, true, false);
-        RectT rect(100, 80, 1000, 700);
-        if (name == u"Editing") {
-            builder->AddWindow(std::make_unique<SplitterBuilder>(true,
-                                                                 std::make_unique<FrameBuilder>("editor"),
-                                                                 std::make_unique<FrameBuilder>("browser")),
-                               rect, "");
-        } else if (name == u"Mixing") {
-            builder->AddWindow(std::make_unique<FrameBuilder>("mixer"), rect, "");
-        } else {
-            return nullptr;
-        }
-        return builder;
-    }
-    std::vector<std::u16string> names{u"Editing", u"Mixing"};
-    mutable int builds = 0;
-};
 
 // System workspaces shipped as files in a folder.
 class ShippedWorkspaces : public SystemWorkspaceProviderBase {
