@@ -28,6 +28,7 @@ namespace orvfuzz {
 
 using namespace orvworkspace::workspace;
 using orvcore::proplist::PropList;
+using orvui::ui::RectT;
 namespace utils = orvcore::proplist::utils;
 
 namespace {
@@ -154,7 +155,12 @@ void CheckStructure(Workspace& workspace, char const* when) {
         LayoutManager* layout = window->GetLayoutManager();
         std::string problem = layout->StructureProblem(layout->GetMaximizedFrame() == nullptr);
         if (!problem.empty()) {
-            Fail(std::string("a split tree is broken ") + when, problem);
+            RectT client = window->GetLayoutManager()->GetContainingRect();
+            Fail(std::string("a split tree is broken ") + when,
+                 problem + "\nwindow " + WorkspaceUtils::LayoutString(*window) +
+                     (window->IsMain() ? " (main)" : "") + ", layout rectangle " +
+                     std::to_string(client.width) + " x " + std::to_string(client.height) +
+                     (window->UI_IsShown() ? "" : ", hidden"));
         }
     }
 }

@@ -460,26 +460,68 @@ void SaveTopLevelWindow(TopLevelWindow& window, PropList& list, bool framesAsPro
 // A frame's minimum size counts its edges, which are thinner along the window's border than between
 // frames, so it depends on where the last layout put the frame. A pass lays frames out with the
 // minimum sizes of the pass before; frames made by the restore had none yet. The layout is passed
-// again until no frame moves (a few passes at most: each can only change which edges lie on the
-// border), so that what is on screen is what the document saves, and saving and restoring again
-// changes nothing.
-void SettleLayout(TopLevelWindow& window, RectT const& localRect) {
+// again until no frame moves, so that what is on screen is what the document saves, and saving and
+// restoring again changes nothing. One more pass is the rule (the second finds nothing moved);
+// four at most, however an odd document behaves. The branches' visibility cannot change between
+// these passes, so they do not refresh it (and leave the splitters' saved placements alone).
+void SettleLayout(TopLevelWindow& window, RectT const& localRect,
+                  std::vector<boost::intrusive_ptr<WorkspaceFrame>> const& frames) {
     auto places = [&] {
         std::vector<RectT> rects;
-        rects.reserve(window.GetFrameCount());
-        for (unsigned long f = 0; f < window.GetFrameCount(); ++f) {
-            rects.push_back(window.GetFrame(f)->GetFrameLocalRect());
+        rects.reserve(frames.size());
+        for (auto const& frame : frames) {
+            rects.push_back(frame->GetFrameLocalRect());
         }
         return rects;
     };
     std::vector<RectT> before = places();
     for (int pass = 0; pass < 4; ++pass) {
-        window.GetLayoutManager()->Layout(localRect, false, true, false);
+        window.GetLayoutManager()->Layout(localRect, false, false, false);
         std::vector<RectT> after = places();
         if (after == before) {
             return;
         }
         before = std::move(after);
+    }
+}
+
+// A damaged placement can leave a window with no room at all below its title bar: nothing would be
+// laid out and the panels it holds would be out of sight. Such a window grows until its frames and
+// bars fit at their minimum size. A window that merely is smaller than that keeps its size (the
+// user may make a window that small; its frames are squeezed), and a minimised one is left alone.
+// A frame's minimum size counts edges that a layout sets, so the check is made again after laying
+// out at the new size.
+void MakeRoomFor(TopLevelWindow& window) {
+    orvui::ui::RectF client = window.UI_GetLocalBounds();
+    if (window.UI_IsMinimized() || (client.width >= 1 && client.height >= 1)) {
+        return;
+    }
+    LayoutManager& layout = *window.GetLayoutManager();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PointT least = layout.GetRootSplitter()->GetMinimumSize();
+        for (auto side : {LayoutManager::Top, LayoutManager::Bottom}) {
+            if (Frame* bar = layout.GetStaticBorderFrame(side)) {
+                least.y += bar->GetMinimumSize().y;
+            }
+        }
+        for (auto side : {LayoutManager::Left, LayoutManager::Right}) {
+            if (Frame* bar = layout.GetStaticBorderFrame(side)) {
+                least.x += bar->GetMinimumSize().x;
+            }
+        }
+        orvui::ui::RectF inner = window.UI_GetLocalBounds();
+        std::int32_t growWidth =
+            std::max<std::int32_t>(0, std::max<std::int32_t>(least.x, 1) - std::int32_t(inner.width));
+        std::int32_t growHeight =
+            std::max<std::int32_t>(0, std::max<std::int32_t>(least.y, 1) - std::int32_t(inner.height));
+        if (growWidth == 0 && growHeight == 0) {
+            return;
+        }
+        RectT outer = window.UI_GetGlobalStructureRect();
+        window.UI_SetGlobalStructureRect(
+            RectT(outer.left, outer.top, outer.width + growWidth, outer.height + growHeight));
+        inner = window.UI_GetLocalBounds();
+        layout.Layout(RectT(0, 0, std::int32_t(inner.width), std::int32_t(inner.height)), false, true, false);
     }
 }
 
@@ -553,6 +595,9 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
             }
         }
     }
+    if (restoreBounds) {
+        MakeRoomFor(window);
+    }
     RectT outer = window.UI_GetGlobalStructureRect();
     if (saved.width != outer.width || saved.height != outer.height) {
         relayout = true;
@@ -563,7 +608,7 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     if (relayout) {
         window.GetLayoutManager()->Layout(localRect, true, true, false);
     }
-    SettleLayout(window, localRect);
+    SettleLayout(window, localRect, frames);
     std::string path;
     if (restoreMaximizedFrame && list.GetValue("MaxFramePath", path)) {
         if (Frame* frame = FindFrameByPath(path, window.GetLayoutManager()->GetRootSplitter())) {

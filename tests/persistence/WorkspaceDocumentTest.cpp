@@ -506,3 +506,35 @@ TEST_F(WorkspaceDocument, AFrameOfManyTabsIsRestoredWithItsRowArrangedAndItsFron
     EXPECT_FALSE(restored->GetTabPanel(449)->UI_IsShown());
     EXPECT_EQ(restored->GetFrontTabPanel()->UI_GetRect().width, float(restored->GetTabPanelRect().width));
 }
+
+TEST_F(WorkspaceDocument, AWindowSavedTooSmallToShowItsFramesGrowsUntilTheyFit) {
+    Build("V(editor,H(browser,mixer))");
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    PropList* window = doc.GetSubList("TopLevelFrame-0");
+    window->RemoveValue("WinState");
+    // A window a user narrowed below its frames' minimum size keeps its size: they are squeezed.
+    window->SetValue("SzPos", std::vector<std::int32_t>{100, 80, 60, 600});
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+    EXPECT_EQ(main->UI_GetGlobalStructureRect(), RectT(100, 80, 60, 600));
+    // One with no room below its title bar at all shows nothing: it grows.
+    for (std::vector<std::int32_t> place :
+         {std::vector<std::int32_t>{100, 80, 900, 12}, std::vector<std::int32_t>{100, 80, 4, 600}}) {
+        window->SetValue("SzPos", place);
+        ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+        EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
+        PointT least = main->GetLayoutManager()->GetRootSplitter()->GetMinimumSize();
+        EXPECT_GE(main->UI_GetRect().width, float(least.x));
+        EXPECT_GE(main->UI_GetRect().height, float(least.y));
+        // Every frame has at least its minimum size, inside the window: its tabs can be seen.
+        RectT client(0, 0, std::int32_t(main->UI_GetRect().width), std::int32_t(main->UI_GetRect().height));
+        for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
+            WorkspaceFrame* frame = main->GetFrame(f);
+            RectT r = frame->GetFrameLocalRect();
+            PointT m = frame->GetMinimumSize();
+            EXPECT_TRUE(r.width >= m.x && r.height >= m.y && client.Intersection(r) == r)
+                << frame->GetFrontTabPanel()->GetTabType() << " at " << r.left << "," << r.top << " "
+                << r.width << "x" << r.height;
+        }
+    }
+}
