@@ -65,8 +65,9 @@ void Manager::ScanFolder(std::u16string const& folder, Table& table) {
 namespace {
 
 // A leftover must be this old before it is removed: younger, it may be another process's write
-// still going on.
-constexpr long LeftoverAgeSeconds = 60;
+// still going on, or the empty file another instance reserved a name with while it restores a
+// document.
+constexpr long LeftoverAgeSeconds = 60 * 60;
 
 // "UserWorkspace" + a number + ".xml", the names DoCreateUserWorkspace gives (and archives copy).
 bool IsUserWorkspaceName(std::string const& name) {
@@ -85,16 +86,19 @@ bool IsUserWorkspaceName(std::string const& name) {
 void Manager::RemoveLeftovers() {
     namespace fs = std::filesystem;
     for (std::u16string const& folder : {savedFolder_, archiveFolder_}) {
-        FileUtils::RemoveStaleTemporaryFiles(folder, u"", LeftoverAgeSeconds);
+        FileUtils::RemoveStaleTemporaryFiles(folder, u".xml", LeftoverAgeSeconds);
         // A new workspace's file is made empty and written at once; an empty one was cut short.
         std::error_code ec;
         auto now = fs::file_time_type::clock::now();
         for (fs::directory_iterator it(orvcore::filesupport::ToPath(folder), ec), end; !ec && it != end;
              it.increment(ec)) {
             std::error_code e;
-            if (IsUserWorkspaceName(it->path().filename().string()) && it->is_regular_file(e) &&
-                it->file_size(e) == 0 && !e &&
-                now - it->last_write_time(e) >= std::chrono::seconds(LeftoverAgeSeconds) && !e) {
+            if (!IsUserWorkspaceName(it->path().filename().string()) || !it->is_regular_file(e) || e ||
+                it->file_size(e) != 0 || e) {
+                continue;
+            }
+            auto written = it->last_write_time(e);
+            if (!e && now - written >= std::chrono::seconds(LeftoverAgeSeconds)) {
                 fs::remove(it->path(), e);
             }
         }

@@ -1,9 +1,10 @@
 // The workspace manager over files: user workspaces in one folder, their archived first layouts in
 // another, the settings document in a file (see GetWorkspaceDirs). Every file is written through a
 // temporary file renamed over the old one, so a failed write (a full disk, a crash) leaves the
-// previous file whole. What writes cut short by a crash or a kill leave behind (temporary files, the
-// empty file a new workspace reserves its name with) is removed at the next start, once it is a
-// minute old: only files named as this manager names them, never another's.
+// previous file whole. What writes cut short by a crash or a kill leave behind (the temporary files
+// of workspace files and of the settings document, the empty file a new workspace reserves its name
+// with) is removed at a later start, once it is an hour old: only files named as this manager names
+// them.
 #pragma once
 
 #include "manager/ManagerBase.h"

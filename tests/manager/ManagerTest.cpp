@@ -817,10 +817,10 @@ TEST_F(ManagerStories, WhatInterruptedWritesLeftIsRemovedAtStartAndNothingElse) 
     auto make = [](fs::path const& path, std::string const& bytes, bool old) {
         std::ofstream(path, std::ios::binary) << bytes;
         if (old) {
-            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+            fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(2));
         }
     };
-    // Left by writes a kill cut short, a few minutes ago: removed.
+    // Left by writes a kill cut short, two hours ago: removed.
     std::vector<fs::path> leftovers{savedDir / ".UserWorkspace1.xml.tmp-a1B2c3",
                                     archivedDir / ".UserWorkspace7.xml.tmp-XyZ123",
                                     prefs.Path() / ".WSMgrCfg.tmp-q9w8e7", savedDir / "UserWorkspace9.xml",

@@ -187,6 +187,11 @@ private:
     bool SyncFolder(fs::path const& folder) {
         int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0) {
+            // A folder that may be written but not read cannot be opened to be flushed; the
+            // write stands as the platform allows.
+            if (errno == EACCES || errno == EPERM) {
+                return true;
+            }
             error_ = errno;
             return false;
         }
@@ -194,7 +199,7 @@ private:
         int reason = errno;
         ::close(dir);
         // Some file systems cannot flush a folder and say so; there is nothing more to do there.
-        if (result != 0 && reason != EINVAL && reason != ENOTSUP) {
+        if (result != 0 && reason != EINVAL && reason != ENOTSUP && reason != EBADF && reason != EPERM) {
             error_ = reason;
             return false;
         }
@@ -229,7 +234,14 @@ bool IsTemporaryName(std::string_view name, std::string_view targetName) {
     bool made = std::all_of(suffix.begin(), suffix.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     });
-    return made && (targetName.empty() || target == targetName);
+    if (!made || targetName.empty()) {
+        return false;
+    }
+    if (targetName.front() == '.') {
+        return target.size() > targetName.size() &&
+               target.substr(target.size() - targetName.size()) == targetName;
+    }
+    return target == targetName;
 }
 
 std::string Reason(int error) {
@@ -339,19 +351,19 @@ std::string FileUtils::ReadWholeFile(std::u16string const& path, std::size_t max
     return bytes;
 }
 
-std::size_t FileUtils::RemoveStaleTemporaryFiles(std::u16string const& folder,
-                                                 std::u16string const& targetName, long minAgeSeconds) {
+std::size_t FileUtils::RemoveStaleTemporaryFiles(std::u16string const& folder, std::u16string const& target,
+                                                 long minAgeSeconds) {
     std::string base = UTF16to8(folder);
     DIR* dir = base.empty() ? nullptr : ::opendir(base.c_str());
     if (!dir) {
         return 0;
     }
-    std::string target = UTF16to8(targetName);
+    std::string targetName = UTF16to8(target);
     std::vector<std::string> stale;
     ::time_t now = ::time(nullptr);
     while (dirent const* entry = ::readdir(dir)) {
         struct stat info {};
-        if (IsTemporaryName(entry->d_name, target) &&
+        if (IsTemporaryName(entry->d_name, targetName) &&
             ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && now - info.st_mtime >= minAgeSeconds) {
             stale.emplace_back(entry->d_name);

@@ -44,11 +44,11 @@ public:
     static void WriteFileAtomically(std::u16string const& path, std::string const& bytes);
     // Removes the temporary files that writes interrupted by a crash or a kill left in folder:
     // regular files named as those writes name them ("." + target name + ".tmp-" + six letters or
-    // digits), of the given target name only when it is not empty, and not modified for at least
-    // minAgeSeconds (so that another process's write in progress is left alone). Returns how many
-    // were removed.
-    static std::size_t RemoveStaleTemporaryFiles(std::u16string const& folder,
-                                                 std::u16string const& targetName, long minAgeSeconds);
+    // digits) whose target name is `target`, or ends with it when it starts with a dot (".xml":
+    // any target with that extension), and not modified for at least minAgeSeconds (so that another
+    // process's write in progress is left alone). Returns how many were removed.
+    static std::size_t RemoveStaleTemporaryFiles(std::u16string const& folder, std::u16string const& target,
+                                                 long minAgeSeconds);
 };
 
 } // namespace orvcore::utility

@@ -215,8 +215,9 @@ void UI_TabWell::MoveTab(long from, long to) {
 
 void UI_TabWell::UpdateTabName(long index, std::u16string const& name) {
     if (UI_TabItem* item = GetTab(index); item && item->name != name) {
+        float before = item->WantedLength();
         item->name = name;
-        itemsLengthKnown_ = false;
+        KeepItemsLength(item->WantedLength() - before);
         Arrange();
     }
 }
@@ -230,16 +231,18 @@ void UI_TabWell::UpdateTabColor(long index, ColorRGBA const& color) {
 
 void UI_TabWell::SetMultitab(long index, bool multiTab) {
     if (UI_TabItem* item = GetTab(index); item && item->multiTab != multiTab) {
+        float before = item->WantedLength();
         item->multiTab = multiTab;
-        itemsLengthKnown_ = false;
+        KeepItemsLength(item->WantedLength() - before);
         Arrange();
     }
 }
 
 void UI_TabWell::SetLockable(long index, bool lockable) {
     if (UI_TabItem* item = GetTab(index); item && item->lockable != lockable) {
+        float before = item->WantedLength();
         item->lockable = lockable;
-        itemsLengthKnown_ = false;
+        KeepItemsLength(item->WantedLength() - before);
         Arrange();
     }
 }
@@ -253,8 +256,9 @@ void UI_TabWell::SetLocked(long index, bool locked) {
 
 void UI_TabWell::SetCanClose(long index, bool canClose) {
     if (UI_TabItem* item = GetTab(index); item && item->canClose != canClose) {
+        float before = item->WantedLength();
         item->canClose = canClose;
-        itemsLengthKnown_ = false;
+        KeepItemsLength(item->WantedLength() - before);
         Arrange();
     }
 }
@@ -291,6 +295,12 @@ bool UI_TabWell::SetTabWellIsVertical(bool vertical) {
 void UI_TabWell::SetTabMargin(float margin) {
     margin_ = std::max(0.0f, margin);
     Arrange();
+}
+
+void UI_TabWell::KeepItemsLength(float change) {
+    if (itemsLengthKnown_) {
+        itemsLength_ += change;
+    }
 }
 
 float UI_TabWell::ItemsLength() const {

@@ -145,7 +145,8 @@ public:
 
     float GetScrollOffset() const { return scroll_; }
     void ScrollBy(float delta);
-    // Brings an item fully into view.
+    // Brings an item fully into view; while a batch is open, the front item is brought into view
+    // when it ends.
     void ScrollToTab(long index);
 
     // Many changes in a row (a frame filled from a document, tabs moved in from another frame).
@@ -185,6 +186,8 @@ private:
     float Along(PointF p) const { return vertical_ ? p.y : p.x; }
     float Length() const { return vertical_ ? UI_GetRect().height : UI_GetRect().width; }
     float ItemsLength() const;
+    // An item's wanted length changed by that much: the kept sum follows.
+    void KeepItemsLength(float change);
     float ItemsRoom() const;
     // How far the items can scroll: the length they need beyond the room they have.
     float MostScroll() const;
