@@ -231,7 +231,7 @@ void Workspace::ReadWorkspaceData(orvcore::proplist::PropList const& list,
     list.GetValue("FrameReanimMax", count);
     // The records the count covers, found among the keys: a count naming a record that is not
     // there skips it, and a huge count costs nothing.
-    for (orvcore::proplist::PropList const* entry : NumberedRecords(list, "FrameReanim-", count)) {
+    for (auto const& [index, entry] : NumberedRecords(list, "FrameReanim-", count)) {
         removedWindowData_.push_back(new WindowReanimateData(*this, *entry, pool));
     }
 }

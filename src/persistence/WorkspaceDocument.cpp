@@ -365,8 +365,8 @@ void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList co
     }
 }
 
-std::vector<PropList const*> NumberedRecords(PropList const& list, std::string const& prefix,
-                                             std::int64_t count) {
+std::vector<std::pair<std::int64_t, PropList const*>>
+NumberedRecords(PropList const& list, std::string const& prefix, std::int64_t count) {
     std::vector<std::pair<std::int64_t, PropList const*>> found;
     for (std::string const& key : list.Keys()) {
         if (key.size() <= prefix.size() || key.size() > prefix.size() + 10 ||
@@ -387,12 +387,7 @@ std::vector<PropList const*> NumberedRecords(PropList const& list, std::string c
         }
     }
     std::sort(found.begin(), found.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
-    std::vector<PropList const*> records;
-    records.reserve(found.size());
-    for (auto const& [n, record] : found) {
-        records.push_back(record);
-    }
-    return records;
+    return found;
 }
 
 void InstallTree(TopLevelWindow& window, Splitter* root,
@@ -698,11 +693,13 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         orvcore::config::ThrowError(orvcore::config::errors::UnableToLoadWorkspace);
     }
     std::int32_t count = 0;
-    list.GetValue("SerCfgMax", count);
-    std::vector<PropList const*> windowRecords = NumberedRecords(list, "TopLevelFrame-", count);
-    // A document with no window to restore would take every panel off the screen and orphan it;
-    // it is refused like any other document that is not a workspace, before anything changes.
-    if (windowRecords.empty()) {
+    bool counted = list.GetValue("SerCfgMax", count);
+    auto windowRecords = NumberedRecords(list, "TopLevelFrame-", count);
+    // A document that does not say how many windows it holds, or names windows none of which it
+    // holds, is damaged: restoring it would take every panel off the screen. It is refused like any
+    // other document that is not a workspace, before anything changes. A count of none is what a
+    // workspace without windows saves; it restores to an empty main window.
+    if (!counted || count < 0 || (count > 0 && windowRecords.empty())) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
     }
     ReusableTabPool pool = CollectReusableTabs(workspace);
@@ -715,9 +712,16 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         }
         window->GetLayoutManager()->SetMaximizedFrame(nullptr);
     }
-    // Windows are filled in the order of their records; a record missing from the count's range
-    // takes no window, so the main window is never left holding panels the pool gave away.
-    for (PropList const* windowList : windowRecords) {
+    // Windows are filled in the order of their records. A record missing from the numbering takes
+    // its window all the same, while there are windows to take (none is made for it), and leaves it
+    // to be emptied below, so every record lands in the window it names.
+    std::list<boost::intrusive_ptr<TopLevelWindow>> unfilled;
+    std::int64_t next = 0;
+    for (auto const& [index, windowList] : windowRecords) {
+        for (; next < index && !existing.empty(); ++next) {
+            unfilled.push_back(NextWindowToFill(workspace, existing));
+        }
+        next = index + 1;
         boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace, existing);
         RestoreTopLevelWindow(*window, *windowList, pool, window->IsMain() ? restoreMainWindowBounds : true,
                               restoreMaximizedFrames, forceRelayout);
@@ -728,12 +732,20 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     if (PropList const* instance = list.GetSubList("WSInstanceData")) {
         workspace.ReadWorkspaceData(*instance, pool);
     }
+    existing.splice(existing.end(), unfilled);
     for (auto const& window : existing) {
+        // Whatever such a window still holds came through the pool and is orphaned below. The main
+        // window stays, emptied: its old frames would show tabs whose panels went elsewhere.
+        RemoveStaticElements(*window);
         if (window->IsMain()) {
+            (void)window->TakeHiddenFrames();
+            std::vector<boost::intrusive_ptr<WorkspaceFrame>> none;
+            InstallTree(*window, new Splitter(window->GetLayoutManager(), false), none);
+            orvui::ui::RectF local = window->UI_GetLocalBounds();
+            window->GetLayoutManager()->Layout(
+                RectT(0, 0, std::int32_t(local.width), std::int32_t(local.height)), false, true, false);
             continue;
         }
-        // Whatever such a window still holds came through the pool and is orphaned below.
-        RemoveStaticElements(*window);
         workspace.RemoveWindow(window.get(), false);
     }
     for (auto const& panel : pool) {

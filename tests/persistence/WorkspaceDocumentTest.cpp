@@ -414,19 +414,19 @@ TEST_F(WorkspaceDocument, AWindowRestoredAtItsSavedPlaceShowsTheLayoutItWasSaved
     EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
 }
 
-TEST_F(WorkspaceDocument, ADocumentNamingNoWindowIsRefusedAndChangesNothing) {
+TEST_F(WorkspaceDocument, ADocumentThatNamesWindowsItDoesNotHoldIsRefusedAndChangesNothing) {
     BuildTwoFrames();
     std::string shown = WorkspaceUtils::LayoutString(*main);
     PropList before;
     SaveWorkspace(*workspace, before, u"");
-    // The smallest: the version alone; then a count of none, and a count whose records are missing.
+    // The smallest: the version alone; then a count whose records are missing, and one below zero.
     PropList versionOnly;
     versionOnly.SetValue("ORV_Wrkspce", std::string("1.2"));
-    PropList none = versionOnly;
-    none.SetValue("SerCfgMax", std::int32_t(0));
     PropList missing = versionOnly;
     missing.SetValue("SerCfgMax", std::int32_t(2));
-    for (PropList const* doc : {&versionOnly, &none, &missing}) {
+    PropList negative = versionOnly;
+    negative.SetValue("SerCfgMax", std::int32_t(-1));
+    for (PropList const* doc : {&versionOnly, &missing, &negative}) {
         workspace->log.clear();
         try {
             RestoreWorkspace(*workspace, *doc, true, true, false);
@@ -444,6 +444,50 @@ TEST_F(WorkspaceDocument, ADocumentNamingNoWindowIsRefusedAndChangesNothing) {
         SaveWorkspace(*workspace, after, u"");
         EXPECT_TRUE(after == before) << Xml(after);
     }
+}
+
+TEST_F(WorkspaceDocument, AWorkspaceWithoutWindowsRestoresToAnEmptyMainWindow) {
+    LeavesWindows(1);
+    BuildTwoFrames();
+    Float("mixer", TopLevelWindow::DefaultRect);
+    // What a workspace that has no window saves: a count of none.
+    PropList empty;
+    empty.SetValue("ORV_Wrkspce", std::string("1.2"));
+    empty.SetValue("SerCfgMax", std::int32_t(0));
+    workspace->log.clear();
+    ASSERT_TRUE(RestoreWorkspace(*workspace, empty, true, true, false));
+    ASSERT_EQ(workspace->GetWindows().size(), 1u);
+    EXPECT_EQ(main->GetFrameCount(), 0u);
+    EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
+    std::vector<std::string> orphaned;
+    for (std::string const& line : workspace->log) {
+        if (line.rfind("orphaning ", 0) == 0) {
+            orphaned.push_back(line.substr(10));
+        }
+    }
+    std::sort(orphaned.begin(), orphaned.end());
+    EXPECT_EQ(orphaned, (std::vector<std::string>{"browser", "editor", "mixer"}));
+    // Saved again, no frame without tabs is written.
+    PropList again;
+    SaveWorkspace(*workspace, again, u"");
+    EXPECT_EQ(Xml(again).find("CurrTab"), std::string::npos) << Xml(again);
+}
+
+TEST_F(WorkspaceDocument, ARecordMissingFromTheNumberingLeavesItsWindowEmptyAndTheNextInItsOwn) {
+    LeavesWindows(2);
+    BuildTwoFrames();
+    Float("mixer", TopLevelWindow::DefaultRect);
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    // The main window's record is lost; the floating window's stays under its number.
+    doc.RemoveValue("TopLevelFrame-0");
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    ASSERT_EQ(workspace->GetWindows().size(), 2u);
+    EXPECT_EQ(main->GetFrameCount(), 0u);
+    EXPECT_EQ(main->GetLayoutManager()->StructureProblem(true), "");
+    TopLevelWindow* floating = workspace->GetWindows()[1];
+    EXPECT_FALSE(floating->IsMain());
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*floating), "mixer");
 }
 
 TEST_F(WorkspaceDocument, CountsADocumentStatesAreBoundedByTheRecordsItHolds) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvworkspace::workspace {
@@ -37,10 +38,10 @@ TabDataList KeepClosedTabs(Workspace& workspace, TabDataList const& pairs, Reusa
 // A placeholder on the parent's side, which is hidden, standing for a frame of closed tabs.
 void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList const& pairs,
                     ReusableTabPool& pool, Splitter* parent, bool leftOrTop);
-// The sub-lists "<prefix><n>" of list for n below count, in the order of n. The count a document
-// states is not trusted to walk by: the records are found among the keys the list holds, so a
-// huge count costs nothing and a missing record is simply absent.
-std::vector<orvcore::proplist::PropList const*>
+// The sub-lists "<prefix><n>" of list for n below count, with their n, in the order of n. The
+// count a document states is not trusted to walk by: the records are found among the keys the list
+// holds, so a huge count costs nothing and a missing record is simply absent.
+std::vector<std::pair<std::int64_t, orvcore::proplist::PropList const*>>
 NumberedRecords(orvcore::proplist::PropList const& list, std::string const& prefix, std::int64_t count);
 // Installs a built tree and removes the window's frames that are not part of it.
 void InstallTree(TopLevelWindow& window, Splitter* root,
