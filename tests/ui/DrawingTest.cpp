@@ -290,3 +290,38 @@ TEST_F(DesktopTest, OnlyARealChangeOfActivationOrVisibilityRepaintsAWindowWhole)
     desktop().SetCaptionActive(w, !active);
     EXPECT_TRUE(desktop().IsWhollyDirty(w));
 }
+
+TEST_F(DesktopTest, AHiddenWindowIsNotPaintedAndAWholePaintDrawsOverTheSameImage) {
+    auto window = MakeWindow(RectT(100, 100, 400, 300));
+    boost::intrusive_ptr<Swatch> swatch(new Swatch(ColorRGBA(1, 0, 0, 1)));
+    window->ChildPushBack(swatch);
+    swatch->UI_SetRect(RectF(0, 0, 200, 100));
+    NativeWindow w = window->GetPlatformWindow();
+    RectT client = window->UI_GetGlobalClientRect();
+    int cx = client.left - 100 + 50, cy = client.top - 100 + 50;
+
+    // Hidden, an update paints nothing and keeps the marks; shown, they are painted.
+    window->UI_Show(false);
+    swatch->UI_Invalidate();
+    std::uint64_t before = desktop().PaintedPixels();
+    window->UI_UpdateNow();
+    EXPECT_EQ(desktop().PaintedPixels(), before);
+    EXPECT_TRUE(desktop().IsDirty(w));
+    window->UI_Show(true);
+    window->UI_UpdateNow();
+    EXPECT_GT(desktop().PaintedPixels(), before);
+    EXPECT_FALSE(desktop().IsDirty(w));
+
+    // Painted whole again at the same size, the window draws into the image it had (nobody holds
+    // it), cleared first; an image handed out meanwhile keeps what it showed.
+    cairo_surface_t* surface = desktop().Record(w)->image.Surface();
+    desktop().PaintWindow(w);
+    EXPECT_EQ(desktop().Record(w)->image.Surface(), surface);
+    Image held = desktop().WindowImage(w);
+    swatch->color = ColorRGBA(0, 0, 1, 1);
+    desktop().PaintWindow(w);
+    EXPECT_NE(desktop().Record(w)->image.Surface(), held.Surface());
+    EXPECT_TRUE(Near(held.Pixel(cx, cy), ColorRGBA(1, 0, 0, 1)));
+    EXPECT_TRUE(Near(desktop().Record(w)->image.Pixel(cx, cy), ColorRGBA(0, 0, 1, 1)));
+    EXPECT_EQ(PixelsDifferingFromWholeRepaint(w, desktop().WindowImage(w)), 0);
+}

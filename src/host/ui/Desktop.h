@@ -162,6 +162,8 @@ public:
     // Paints what is marked of a top-level window: only the marked area when no more is marked
     // (the window's nodes that meet it, over the background), else the whole window.
     void PaintDirty(NativeWindow w);
+    // The same for a window whose top-level window is shown; a hidden one keeps its marks.
+    void PaintDirtyIfShown(NativeWindow w);
     // How many pixels the desktop has painted into window images since it was made: the cost of
     // repainting, for benchmarks and for tests that an edit repaints only what it changed.
     std::uint64_t PaintedPixels() const { return paintedPixels_; }

@@ -95,7 +95,15 @@ void Desktop::PaintWindow(NativeWindow w) {
     }
     RectT r = record->rect;
     paintedPixels_ += std::uint64_t(std::max(0, r.width)) * std::uint64_t(std::max(0, r.height));
-    canvasor::Image image(r.width, r.height);
+    // The window's image is drawn again in place when it keeps its size and nobody holds it (an
+    // image handed out keeps what it showed): a whole window is megabytes, and allocating them
+    // anew for every paint costs more than the drawing.
+    bool reuse = !record->image.IsEmpty() && record->image.Width() == r.width &&
+                 record->image.Height() == r.height && !record->image.IsShared();
+    canvasor::Image image = reuse ? std::move(record->image) : canvasor::Image(r.width, r.height);
+    if (reuse) {
+        image.Clear();
+    }
     {
         Canvasor c(image);
         RectT client = GetClientRect(top);
@@ -169,6 +177,13 @@ void Desktop::PaintDirty(NativeWindow w) {
                        areaF.height);
         DrawNode(record->object, c, true, &inClient);
         c.Restore();
+    }
+}
+
+void Desktop::PaintDirtyIfShown(NativeWindow w) {
+    NativeWindow top = TopLevelOf(w);
+    if (NativeWindowRecord const* record = Find(top); record && record->shown) {
+        PaintDirty(top);
     }
 }
 

@@ -171,8 +171,10 @@ bool OS_Window::UI_Close() {
 }
 
 void OS_Window::UpdateWindowNow() {
+    // A window nobody can see is not painted; its marks wait until it is shown (or its image is
+    // asked for).
     if (window_) {
-        Desktop::Get().PaintDirty(window_);
+        Desktop::Get().PaintDirtyIfShown(window_);
     }
 }
 

@@ -56,6 +56,17 @@ Image Image::FromPNG(std::string const& bytes) {
     return image;
 }
 
+void Image::Clear() {
+    if (!surface_) {
+        return;
+    }
+    cairo_t* cr = cairo_create(surface_.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_.get());
+}
+
 Image Image::Clone() const {
     if (!surface_) {
         return Image();

@@ -33,6 +33,8 @@ public:
     bool IsShared() const { return surface_.use_count() > 1; }
     // A copy with pixels of its own.
     Image Clone() const;
+    // Makes every pixel transparent, keeping the size (for an image drawn again from scratch).
+    void Clear();
 
 private:
     std::shared_ptr<cairo_surface_t> surface_;
