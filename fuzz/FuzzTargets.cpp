@@ -160,7 +160,10 @@ void CheckStructure(Workspace& workspace, char const* when) {
                  problem + "\nwindow " + WorkspaceUtils::LayoutString(*window) +
                      (window->IsMain() ? " (main)" : "") + ", layout rectangle " +
                      std::to_string(client.width) + " x " + std::to_string(client.height) +
-                     (window->UI_IsShown() ? "" : ", hidden"));
+                     (window->UI_IsShown() ? "" : ", hidden") + ", client " +
+                     std::to_string(window->UI_GetLocalBounds().width) + " x " +
+                     std::to_string(window->UI_GetLocalBounds().height) +
+                     (window->UI_IsMinimized() ? ", minimised" : ""));
         }
     }
 }

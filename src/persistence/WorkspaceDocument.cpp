@@ -492,7 +492,7 @@ void MakeRoomFor(TopLevelWindow& window) {
         return;
     }
     LayoutManager& layout = *window.GetLayoutManager();
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 6; ++attempt) {
         PointT least = layout.GetRootSplitter()->GetMinimumSize();
         for (auto side : {LayoutManager::Top, LayoutManager::Bottom}) {
             if (Frame* bar = layout.GetStaticBorderFrame(side)) {
@@ -512,6 +512,12 @@ void MakeRoomFor(TopLevelWindow& window) {
         if (growWidth == 0 && growHeight == 0) {
             return;
         }
+        // Where no room is left at all, how much of the rectangle the window's chrome takes is not
+        // known (the room cannot go below nothing): the step grows with each attempt until some
+        // room shows, then the deficit is exact.
+        std::int32_t unknownChrome = 16 << attempt;
+        growWidth += growWidth > 0 && inner.width < 1 ? unknownChrome : 0;
+        growHeight += growHeight > 0 && inner.height < 1 ? unknownChrome : 0;
         RectT outer = window.UI_GetGlobalStructureRect();
         window.UI_SetGlobalStructureRect(
             RectT(outer.left, outer.top, outer.width + growWidth, outer.height + growHeight));
