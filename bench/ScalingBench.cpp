@@ -1,0 +1,230 @@
+// How the main operations grow with the number of frames: a balanced tree of 64, 256 and 1024
+// tabbed frames (two panels each) in a host window whose client area is 2560 × 1600, alternating
+// with 1920 × 1200 for the relayouts. For each size it times, fastest and median of several runs:
+// building the frames one by one into a hidden window; the same, then showing the window and
+// painting it once; a relayout on a resize; a relayout with the repaint it causes; saving the
+// document as text; restoring that text; and restoring a document whose frames each hold a panel
+// type of their own. It prints each figure, the growth from 256 to 1024 frames (4 is linear), and
+// the allocations per frame of each operation at 256 and 1024 frames (flat when the work per frame
+// does not grow).
+#include "BenchWorkspace.h"
+#include "host/core/PropList.h"
+#include "host/core/PropListUtils.h"
+#include "host/ui/Desktop.h"
+#include "persistence/WorkspaceDocument.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+using namespace orvworkspace::workspace;
+using orvcore::proplist::PropList;
+using orvui::ui::Desktop;
+
+std::atomic<std::uint64_t> allocations{0};
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr RectT LargeClient{0, 0, 2560, 1600};
+constexpr RectT SmallClient{0, 0, 1920, 1200};
+
+// A host window (hidden until shown) with a workspace attached, its client area of the given size.
+struct Host {
+    explicit Host(std::vector<std::string> const& types, bool shown = false) {
+        Desktop::Reset();
+        Desktop::Get().SetMonitors({RectT(0, 0, 3840, 2160)});
+        namespace style = orvui::ui::style;
+        app = Desktop::Get().CreateNativeWindow(
+            u"Bench", style::Popup | style::Caption | style::SizingFrame | (shown ? style::Visible : 0u), 0,
+            0, RectT(0, 0, 800, 600));
+        SetClient(LargeClient);
+        workspace = new Workspace;
+        for (std::string const& type : types) {
+            workspace->RegisterTabCreator(new orvbench::PlainPanelCreator(type));
+        }
+        workspace->AttachToClientApp(nullptr, nullptr, app, nullptr, false);
+    }
+    ~Host() {
+        workspace.reset();
+        Desktop::Reset();
+    }
+    void SetClient(RectT client) {
+        RectT outer = Desktop::Get().GetWindowRect(app);
+        RectT inner = Desktop::Get().GetClientRect(app);
+        Desktop::Get().SetWindowRect(app, RectT(0, 0, client.width + outer.width - inner.width,
+                                                client.height + outer.height - inner.height));
+    }
+    TopLevelWindow& Main() { return *workspace->GetMainTopLevelWindow(); }
+
+    // n frames added one by one, each split off the frame that has waited longest, so that the
+    // tree stays balanced; frame i holds the panel types types(i).
+    void Build(int n, std::function<std::vector<std::string>(int)> const& types) {
+        auto fill = [&](WorkspaceFrame* frame, int i) {
+            std::vector<std::string> ts = types(i);
+            for (std::size_t t = 1; t < ts.size(); ++t) {
+                frame->AddTab(ts[t], false);
+            }
+            return frame;
+        };
+        std::deque<WorkspaceFrame*> toSplit{fill(Main().CreateRootFrame(types(0).front(), false, true), 0)};
+        std::deque<int> depth{0};
+        for (int i = 1; i < n; ++i) {
+            WorkspaceFrame* beside = toSplit.front();
+            int d = depth.front();
+            toSplit.pop_front();
+            depth.pop_front();
+            WorkspaceFrame* added =
+                fill(Main().AddTabbedFrame(beside, types(i).front(),
+                                           d % 2 ? LayoutManager::Bottom : LayoutManager::Right),
+                     i);
+            toSplit.insert(toSplit.end(), {beside, added});
+            depth.insert(depth.end(), {d + 1, d + 1});
+        }
+    }
+
+    orvui::ui::NativeWindow app = 0;
+    boost::intrusive_ptr<Workspace> workspace;
+};
+
+std::vector<std::string> TwoPlain(int) {
+    return {"first", "second"};
+}
+
+std::vector<std::string> OwnType(int i) {
+    return {"type" + std::to_string(i), "second"};
+}
+
+std::vector<std::string> OwnTypes(int n) {
+    std::vector<std::string> types{"second"};
+    for (int i = 0; i < n; ++i) {
+        types.push_back("type" + std::to_string(i));
+    }
+    return types;
+}
+
+struct Figure {
+    double fastest = 0;     // milliseconds
+    double median = 0;      // milliseconds
+    double allocations = 0; // per frame, per run
+};
+
+// Runs `prepare` (untimed) and `work` (timed) `runs` times.
+Figure Time(int n, int runs, std::function<void()> const& prepare, std::function<void()> const& work) {
+    std::vector<double> times;
+    std::uint64_t allocated = 0;
+    for (int r = 0; r < runs; ++r) {
+        prepare();
+        std::uint64_t before = allocations.load();
+        auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        allocated += allocations.load() - before;
+    }
+    std::sort(times.begin(), times.end());
+    return Figure{times.front(), times[times.size() / 2], double(allocated) / runs / n};
+}
+
+} // namespace
+
+int main() {
+    std::map<std::string, std::map<int, Figure>> figures;
+    std::vector<std::string> order{"build",   "build, show, paint", "relayout", "relayout and paint", "save",
+                                   "restore", "restore, own types"};
+    for (int n : {64, 256, 1024}) {
+        int runs = n == 1024 ? 5 : 9;
+        std::unique_ptr<Host> host;
+        auto fresh = [&] { host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}); };
+        figures["build"][n] = Time(n, runs, fresh, [&] { host->Build(n, TwoPlain); });
+        figures["build, show, paint"][n] = Time(n, runs, fresh, [&] {
+            host->Build(n, TwoPlain);
+            host->Main().UI_Show(true);
+            Desktop::Get().ShowWindow(host->app, true);
+            (void)Desktop::Get().WindowImage(host->app);
+        });
+
+        // One host for the operations on a built workspace.
+        host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}, true);
+        host->Build(n, TwoPlain);
+        (void)Desktop::Get().WindowImage(host->app);
+        bool large = true;
+        auto resize = [&] {
+            large = !large;
+            host->SetClient(large ? LargeClient : SmallClient);
+        };
+        figures["relayout"][n] = Time(
+            n, runs * 2, [] {}, resize);
+        figures["relayout and paint"][n] = Time(
+            n, runs * 2, [] {},
+            [&] {
+                resize();
+                (void)Desktop::Get().WindowImage(host->app);
+            });
+        host->SetClient(LargeClient);
+        std::string text;
+        figures["save"][n] = Time(
+            n, runs, [] {},
+            [&] {
+                PropList doc;
+                SaveWorkspace(*host->workspace, doc, u"Bench");
+                text = orvcore::proplist::utils::DocumentText(doc);
+            });
+        figures["restore"][n] = Time(
+            n, runs, [] {},
+            [&] {
+                PropList doc;
+                orvcore::proplist::utils::ReadPropList(text, doc);
+                RestoreWorkspace(*host->workspace, doc, true, true, false);
+            });
+
+        host = std::make_unique<Host>(OwnTypes(n), true);
+        host->Build(n, OwnType);
+        PropList own;
+        SaveWorkspace(*host->workspace, own, u"Bench");
+        std::string ownText = orvcore::proplist::utils::DocumentText(own);
+        figures["restore, own types"][n] = Time(
+            n, runs, [] {},
+            [&] {
+                PropList doc;
+                orvcore::proplist::utils::ReadPropList(ownText, doc);
+                RestoreWorkspace(*host->workspace, doc, true, true, false);
+            });
+        if (n == 1024 && host->Main().GetFrameCount() != 1024) {
+            std::printf("warning: %lu frames were built, not 1024\n", host->Main().GetFrameCount());
+        }
+        host.reset();
+    }
+    std::printf("milliseconds (fastest / median), growth from 256 to 1024 frames (fastest / median; "
+                "linear is 4), allocations per frame at 256 and 1024\n");
+    std::printf("%-20s %17s %17s %17s %13s %15s\n", "", "64", "256", "1024", "growth", "allocs/frame");
+    for (std::string const& op : order) {
+        auto const& f = figures[op];
+        std::printf("%-20s %8.2f /%7.2f %8.2f /%7.2f %8.2f /%7.2f %6.2f /%5.2f %7.0f /%6.0f\n", op.c_str(),
+                    f.at(64).fastest, f.at(64).median, f.at(256).fastest, f.at(256).median,
+                    f.at(1024).fastest, f.at(1024).median, f.at(1024).fastest / f.at(256).fastest,
+                    f.at(1024).median / f.at(256).median, f.at(256).allocations, f.at(1024).allocations);
+    }
+    return 0;
+}
