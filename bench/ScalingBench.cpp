@@ -156,7 +156,11 @@ int main() {
     for (int n : {64, 256, 1024}) {
         int runs = n == 1024 ? 5 : 9;
         std::unique_ptr<Host> host;
-        auto fresh = [&] { host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}); };
+        // Each host resets the desktop: the old one goes first.
+        auto fresh = [&] {
+            host.reset();
+            host = std::make_unique<Host>(std::vector<std::string>{"first", "second"});
+        };
         figures["build"][n] = Time(n, runs, fresh, [&] { host->Build(n, TwoPlain); });
         figures["build, show, paint"][n] = Time(n, runs, fresh, [&] {
             host->Build(n, TwoPlain);
@@ -166,6 +170,7 @@ int main() {
         });
 
         // One host for the operations on a built workspace.
+        host.reset();
         host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}, true);
         host->Build(n, TwoPlain);
         (void)Desktop::Get().WindowImage(host->app);
@@ -199,6 +204,7 @@ int main() {
                 RestoreWorkspace(*host->workspace, doc, true, true, false);
             });
 
+        host.reset();
         host = std::make_unique<Host>(OwnTypes(n), true);
         host->Build(n, OwnType);
         PropList own;
