@@ -189,6 +189,10 @@ public:
     // number of nodes instead of growing with their depth.
     enum class ReportPassKind { None, Refresh, Fit };
     unsigned long GetReportPass() const { return reportCacheEnabled ? reportPass_ : 0; }
+    // While one is open nothing in the tree changes size, so each splitter's minimum size is
+    // worked out once: a save reads the corrected placement of every bar, which asks for the
+    // minimum sizes of both sides, and would otherwise walk every subtree again at every level.
+    class ReadingScope;
     // Turns the remembering off process-wide, so a test can check that it changes no result.
     static void SetReportCacheEnabled(bool enabled) { reportCacheEnabled = enabled; }
     ReportPassKind GetReportPassKind() const { return reportPassKind_; }
@@ -221,6 +225,17 @@ private:
         ReportPassKind savedKind_;
     };
 
+public:
+    class ReadingScope {
+    public:
+        explicit ReadingScope(LayoutManager& manager)
+            : pass_(manager, ReportPassKind::Refresh) {}
+
+    private:
+        ReportPassScope pass_;
+    };
+
+private:
     // Wraps each public edit; when the outermost one ends, debug builds check the tree, so a
     // malformed tree stops at the edit that made it rather than at a later crash.
     class EditScope;

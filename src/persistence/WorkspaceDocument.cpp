@@ -659,6 +659,7 @@ void SaveWorkspace(Workspace& workspace, PropList& list, std::u16string const& u
     }
     std::int32_t count = 0;
     for (TopLevelWindow* window : workspace.GetWindows()) {
+        LayoutManager::ReadingScope reading(*window->GetLayoutManager());
         SaveTopLevelWindow(*window, *list.NewSubList(Numbered("TopLevelFrame-", std::size_t(count))), false);
         ++count;
     }

@@ -165,6 +165,12 @@ TEST_F(DocumentRoundTrip, RandomWorkspacesComeBackExactlyAndKeepTheirPanels) {
         PropList first;
         SaveWorkspace(*workspace, first, u"Random");
         std::string text = Xml(first);
+        // A save that works each splitter's minimum size out again at every level writes the same.
+        LayoutManager::SetReportCacheEnabled(false);
+        PropList uncached;
+        SaveWorkspace(*workspace, uncached, u"Random");
+        LayoutManager::SetReportCacheEnabled(true);
+        EXPECT_TRUE(uncached == first) << "remembered:\n" << text << "\nworked out again:\n" << Xml(uncached);
         placeholders += text.find("<key>FrameProxy</key>") != std::string::npos;
         maximised += text.find("<key>MaxFramePath</key>") != std::string::npos;
         hidden += text.find("<key>ReanimTabs</key>") != std::string::npos;
