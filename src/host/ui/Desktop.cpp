@@ -85,6 +85,9 @@ NativeWindow Desktop::CreateNativeWindow(std::u16string const& title, std::uint3
         // As on the platform, a window is owned by the top-level window of the one named, never by
         // a child window (so only top-level windows ever own others).
         record.owner = Find(ownerOrParent) ? TopLevelOf(ownerOrParent) : 0;
+        if (record.owner) {
+            ++ownedCount_[record.owner];
+        }
         zOrder_.push_back(record.handle);
     }
     NativeWindow handle = record.handle;
@@ -115,9 +118,20 @@ void Desktop::DestroyNativeWindow(NativeWindow w) {
     // Windows it owned lose their owner, as the platform would leave them. Child windows own none,
     // and skipping the walk for them keeps tearing down a frame tree linear.
     if (!(record->style & style::Child)) {
-        for (auto& entry : records_) {
-            if (entry.second.owner == w) {
-                entry.second.owner = 0;
+        if (auto owned = ownedCount_.find(w); owned != ownedCount_.end()) {
+            if (owned->second > 0) {
+                for (auto& entry : records_) {
+                    if (entry.second.owner == w) {
+                        entry.second.owner = 0;
+                    }
+                }
+            }
+            ownedCount_.erase(owned);
+        }
+        if (record->owner) {
+            if (auto owner = ownedCount_.find(record->owner);
+                owner != ownedCount_.end() && owner->second > 0) {
+                --owner->second;
             }
         }
     }

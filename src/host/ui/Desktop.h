@@ -289,6 +289,9 @@ private:
     std::uint64_t stackingChanges_ = 0;
     std::unordered_map<NativeWindow, NativeWindowRecord> records_;
     std::vector<NativeWindow> zOrder_; // top-level windows, bottom to top
+    // How many windows each top-level window owns, so that lifting or destroying a window that owns
+    // none does not look through every window (a workspace may have a thousand floating ones).
+    std::unordered_map<NativeWindow, std::size_t> ownedCount_;
     static inline NativeWindow nextHandle_ = 0x100;
     NativeWindow active_ = 0;
     // The window to activate again when the application returns to the front.

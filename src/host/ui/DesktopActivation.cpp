@@ -6,22 +6,50 @@
 #include "host/ui/OS_Window.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace orvui::ui {
 
 void Desktop::LiftOwned(NativeWindow owner) {
-    std::vector<NativeWindow> owned;
+    if (auto count = ownedCount_.find(owner); count == ownedCount_.end() || count->second == 0) {
+        return;
+    }
+    // The windows owner owns go to the top in their present order, each followed by the windows it
+    // owns in turn (and so on down): worked out in one pass over the stacking order, then moved at
+    // once, so that lifting a thousand floating windows costs a thousand moves, not a million.
+    std::unordered_map<NativeWindow, std::vector<NativeWindow>> byOwner;
     for (NativeWindow w : zOrder_) {
-        if (Find(w)->owner == owner) {
-            owned.push_back(w);
+        if (NativeWindow o = Find(w)->owner) {
+            byOwner[o].push_back(w);
         }
     }
-    for (NativeWindow w : owned) {
-        ++stackingChanges_;
-        zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), w), zOrder_.end());
-        zOrder_.push_back(w);
-        LiftOwned(w);
+    std::vector<NativeWindow> lifted;
+    std::unordered_set<NativeWindow> moving;
+    std::vector<std::pair<NativeWindow, std::size_t>> stack{{owner, 0}}; // owner, next of its owned
+    while (!stack.empty()) {
+        auto& [o, next] = stack.back();
+        auto it = byOwner.find(o);
+        if (it == byOwner.end() || next >= it->second.size()) {
+            stack.pop_back();
+            continue;
+        }
+        NativeWindow w = it->second[next++];
+        if (moving.insert(w).second) {
+            lifted.push_back(w);
+            stack.emplace_back(w, 0);
+        }
     }
+    if (lifted.empty()) {
+        return;
+    }
+    stackingChanges_ += lifted.size();
+    zOrder_.erase(
+        std::remove_if(zOrder_.begin(), zOrder_.end(), [&](NativeWindow w) { return moving.count(w) != 0; }),
+        zOrder_.end());
+    zOrder_.insert(zOrder_.end(), lifted.begin(), lifted.end());
 }
 
 void Desktop::BringToFront(NativeWindow w) {
