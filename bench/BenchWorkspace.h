@@ -12,6 +12,7 @@
 #include "workspace/Workspace.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,34 @@ public:
         return new TabPanel(ws, frame, true, tabType, u"Plain");
     }
 };
+
+// Fills a window with n frames added one by one, each split off the frame that has waited longest
+// (right of it at even depths, below at odd ones), so that the tree stays balanced; frame i holds
+// the panel types types(i), the first of them in front.
+inline void BuildBalanced(TopLevelWindow& window, int n,
+                          std::function<std::vector<std::string>(int)> const& types) {
+    auto fill = [&](WorkspaceFrame* frame, int i) {
+        std::vector<std::string> ts = types(i);
+        for (std::size_t t = 1; t < ts.size(); ++t) {
+            frame->AddTab(ts[t], false);
+        }
+        return frame;
+    };
+    std::deque<WorkspaceFrame*> toSplit{fill(window.CreateRootFrame(types(0).front(), false, true), 0)};
+    std::deque<int> depth{0};
+    for (int i = 1; i < n; ++i) {
+        WorkspaceFrame* beside = toSplit.front();
+        int d = depth.front();
+        toSplit.pop_front();
+        depth.pop_front();
+        WorkspaceFrame* added =
+            fill(window.AddTabbedFrame(beside, types(i).front(),
+                                       d % 2 ? LayoutManager::Bottom : LayoutManager::Right),
+                 i);
+        toSplit.insert(toSplit.end(), {beside, added});
+        depth.insert(depth.end(), {d + 1, d + 1});
+    }
+}
 
 class BenchWorkspace {
 public:
@@ -46,24 +75,7 @@ public:
         }
         workspace->AttachToClientApp(nullptr, nullptr, app, nullptr, false);
         TopLevelWindow* main = workspace->GetMainTopLevelWindow();
-        auto fill = [&](WorkspaceFrame* frame) {
-            for (std::size_t t = 1; t < tabTypes.size(); ++t) {
-                frame->AddTab(tabTypes[t], false);
-            }
-            return frame;
-        };
-        std::deque<WorkspaceFrame*> toSplit{fill(main->CreateRootFrame(tabTypes.front(), false, true))};
-        std::deque<int> depth{0};
-        for (int i = 1; i < n; ++i) {
-            WorkspaceFrame* beside = toSplit.front();
-            int d = depth.front();
-            toSplit.pop_front();
-            depth.pop_front();
-            WorkspaceFrame* added = fill(main->AddTabbedFrame(
-                beside, tabTypes.front(), d % 2 ? LayoutManager::Bottom : LayoutManager::Right));
-            toSplit.insert(toSplit.end(), {beside, added});
-            depth.insert(depth.end(), {d + 1, d + 1});
-        }
+        BuildBalanced(*main, n, [&](int) { return tabTypes; });
         frames = main->GetFrameCount();
     }
     ~BenchWorkspace() {

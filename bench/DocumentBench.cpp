@@ -10,6 +10,7 @@
 // 120 x 67 pixels and their two tabs no longer fit their tab rows; scrolling those rows is work of
 // another kind, measured on its own for comparison (BM_SaveAndRestoreCrowded).
 #include "BenchWorkspace.h"
+#include "CountingAllocations.h"
 #include "MedianCollector.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
@@ -35,25 +36,6 @@ using orvcore::proplist::PropList;
 using orvui::ui::Desktop;
 
 using orvbench::BenchWorkspace;
-
-// Every allocation in this program is counted: how many a cycle makes per frame, at two sizes,
-// shows whether the work per frame stays the same as the workspace grows, a measure that the
-// machine's other load cannot disturb.
-std::atomic<std::uint64_t> allocations{0};
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

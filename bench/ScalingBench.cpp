@@ -8,6 +8,7 @@
 // the allocations per frame of each operation at 256 and 1024 frames (flat when the work per frame
 // does not grow).
 #include "BenchWorkspace.h"
+#include "CountingAllocations.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/Desktop.h"
@@ -28,22 +29,6 @@
 using namespace orvworkspace::workspace;
 using orvcore::proplist::PropList;
 using orvui::ui::Desktop;
-
-std::atomic<std::uint64_t> allocations{0};
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -78,30 +63,8 @@ struct Host {
     }
     TopLevelWindow& Main() { return *workspace->GetMainTopLevelWindow(); }
 
-    // n frames added one by one, each split off the frame that has waited longest, so that the
-    // tree stays balanced; frame i holds the panel types types(i).
     void Build(int n, std::function<std::vector<std::string>(int)> const& types) {
-        auto fill = [&](WorkspaceFrame* frame, int i) {
-            std::vector<std::string> ts = types(i);
-            for (std::size_t t = 1; t < ts.size(); ++t) {
-                frame->AddTab(ts[t], false);
-            }
-            return frame;
-        };
-        std::deque<WorkspaceFrame*> toSplit{fill(Main().CreateRootFrame(types(0).front(), false, true), 0)};
-        std::deque<int> depth{0};
-        for (int i = 1; i < n; ++i) {
-            WorkspaceFrame* beside = toSplit.front();
-            int d = depth.front();
-            toSplit.pop_front();
-            depth.pop_front();
-            WorkspaceFrame* added =
-                fill(Main().AddTabbedFrame(beside, types(i).front(),
-                                           d % 2 ? LayoutManager::Bottom : LayoutManager::Right),
-                     i);
-            toSplit.insert(toSplit.end(), {beside, added});
-            depth.insert(depth.end(), {d + 1, d + 1});
-        }
+        orvbench::BuildBalanced(Main(), n, types);
     }
 
     orvui::ui::NativeWindow app = 0;
