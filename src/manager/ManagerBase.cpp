@@ -175,14 +175,10 @@ void ManagerBase::AddBuiltInPlaceholders(PropList settings, bool haveSettings) {
             added.push_back(name);
         }
     }
-    if (localized) {
-        std::list<std::string> keys;
-        builtIn_->GetWorkspaceStringKeys(keys);
-        settings.SetValue("BuiltInKeys", std::vector<std::string>(keys.begin(), keys.end()));
-        settings.SetValue("BuiltIns", std::vector<std::u16string>());
-    } else {
-        settings.SetValue("BuiltIns", added);
-    }
+    // Localised built-ins are all listed by key; others by name, those the start added.
+    WriteBuiltInList(settings, [&](std::u16string const& name) {
+        return localized || std::find(added.begin(), added.end(), name) != added.end();
+    });
     if (!ManagerSettingsDamaged()) {
         try {
             SaveManagerSettings(settings);
@@ -654,6 +650,24 @@ void ManagerBase::DeleteUserWorkspace(std::u16string const& name) {
     RebuildAll();
 }
 
+void ManagerBase::WriteBuiltInList(PropList& settings,
+                                   std::function<bool(std::u16string const&)> const& keep) {
+    if (builtIn_->SupportsLocalizedWorkspaceNames()) {
+        std::list<std::string> keys;
+        builtIn_->GetWorkspaceStringKeys(keys);
+        std::vector<std::string> kept;
+        std::copy_if(keys.begin(), keys.end(), std::back_inserter(kept),
+                     [&](std::string const& key) { return keep(Localized(key)); });
+        settings.SetValue("BuiltInKeys", kept);
+        settings.SetValue("BuiltIns", std::vector<std::u16string>());
+    } else {
+        std::vector<std::u16string> provided, kept;
+        builtIn_->GetWorkspaces(provided);
+        std::copy_if(provided.begin(), provided.end(), std::back_inserter(kept), keep);
+        settings.SetValue("BuiltIns", kept);
+    }
+}
+
 ManagerBase::SettingsUndo ManagerBase::ForgetBuiltInInSettings(std::u16string const& name) {
     SettingsUndo undo;
     PropList settings;
@@ -665,25 +679,8 @@ ManagerBase::SettingsUndo ManagerBase::ForgetBuiltInInSettings(std::u16string co
         if (!IsBuiltIn(name)) {
             return undo;
         }
-        auto stillListed = [&](std::u16string const& n) { return n != name && workspaces_.count(n); };
         PropList fresh;
-        if (builtIn_->SupportsLocalizedWorkspaceNames()) {
-            std::list<std::string> keys;
-            builtIn_->GetWorkspaceStringKeys(keys);
-            std::vector<std::string> kept;
-            for (std::string const& key : keys) {
-                if (stillListed(Localized(key))) {
-                    kept.push_back(key);
-                }
-            }
-            fresh.SetValue("BuiltInKeys", kept);
-            fresh.SetValue("BuiltIns", std::vector<std::u16string>());
-        } else {
-            std::vector<std::u16string> provided, kept;
-            builtIn_->GetWorkspaces(provided);
-            std::copy_if(provided.begin(), provided.end(), std::back_inserter(kept), stillListed);
-            fresh.SetValue("BuiltIns", kept);
-        }
+        WriteBuiltInList(fresh, [&](std::u16string const& n) { return n != name && workspaces_.count(n); });
         SaveManagerSettings(fresh);
         undo.wrote = true;
         return undo;

@@ -36,6 +36,7 @@
 
 #include "manager/WorkspaceProviders.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -145,6 +146,10 @@ private:
     // Both read the settings document Initialize loaded once (haveSettings: there was one).
     void ReadSettingsCache(orvcore::proplist::PropList const& settings, bool haveSettings);
     void AddBuiltInPlaceholders(orvcore::proplist::PropList settings, bool haveSettings);
+    // Writes the list of built-ins still to come: by key when the provider localises its names
+    // ("BuiltInKeys", with "BuiltIns" empty), else by name ("BuiltIns"); those keep accepts.
+    void WriteBuiltInList(orvcore::proplist::PropList& settings,
+                          std::function<bool(std::u16string const&)> const& keep);
     // What taking a name out of the settings wrote, so that it can be put back.
     struct SettingsUndo {
         bool wrote = false;

@@ -106,8 +106,7 @@ void WorkspaceBuilder::BuildWorkspace() {
         if (!record.toolBarTabType.empty()) {
             window->SetStaticElement(record.toolBarTabType, LayoutManager::Top, false);
         }
-        orvui::ui::RectF local = window->UI_GetLocalBounds();
-        RectT localRect(0, 0, std::int32_t(local.width), std::int32_t(local.height));
+        RectT localRect = LocalLayoutRect(*window);
         window->GetLayoutManager()->SetContainingRect(localRect);
         window->GetLayoutManager()->Layout(localRect, false, true, true);
     }

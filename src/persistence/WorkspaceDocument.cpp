@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -237,24 +236,25 @@ struct Restorer {
         boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
         std::vector<std::string> types;
         list.GetValue("TabIDs", types);
-        // The tab row is arranged once, when the frame holds all its tabs.
-        std::optional<orvui::controls::UI_TabWell::Batch> batch(std::in_place, *frame->GetTabWell());
-        for (std::size_t j = 0; j < types.size(); ++j) {
-            boost::intrusive_ptr<TabPanel> panel =
-                TakeOrCreateTabPanel(workspace, types[j], pool, frame.get());
-            if (!panel) {
-                continue;
+        {
+            // The tab row is arranged once, when the frame holds all its tabs.
+            orvui::controls::UI_TabWell::Batch batch(*frame->GetTabWell());
+            for (std::size_t j = 0; j < types.size(); ++j) {
+                boost::intrusive_ptr<TabPanel> panel =
+                    TakeOrCreateTabPanel(workspace, types[j], pool, frame.get());
+                if (!panel) {
+                    continue;
+                }
+                std::string state;
+                if (list.GetValue(Numbered("VisTabState-", j), state)) {
+                    LoadState(*panel, state);
+                }
+                if (auto* element = dynamic_cast<WorkspaceBorderElement*>(panel.get())) {
+                    element->ConvertToRegularTab();
+                }
+                frame->AddTab(panel, false);
             }
-            std::string state;
-            if (list.GetValue(Numbered("VisTabState-", j), state)) {
-                LoadState(*panel, state);
-            }
-            if (auto* element = dynamic_cast<WorkspaceBorderElement*>(panel.get())) {
-                element->ConvertToRegularTab();
-            }
-            frame->AddTab(panel, false);
         }
-        batch.reset();
         bool kept = frame->GetTabCount() > 0;
         TabDataList pairs;
         std::vector<std::string> reanim;
@@ -390,6 +390,11 @@ NumberedRecords(PropList const& list, std::string const& prefix, std::int64_t co
     return found;
 }
 
+RectT LocalLayoutRect(TopLevelWindow const& window) {
+    orvui::ui::RectF local = window.UI_GetLocalBounds();
+    return RectT(0, 0, std::int32_t(local.width), std::int32_t(local.height));
+}
+
 void InstallTree(TopLevelWindow& window, Splitter* root,
                  std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
     window.ResetRootFrame(root, frames);
@@ -487,7 +492,7 @@ void SettleLayout(TopLevelWindow& window, RectT const& localRect,
 // A frame's minimum size counts edges that a layout sets, so the check is made again after laying
 // out at the new size.
 void MakeRoomFor(TopLevelWindow& window) {
-    orvui::ui::RectF client = window.UI_GetLocalBounds();
+    RectT client = LocalLayoutRect(window);
     if (window.UI_IsMinimized() || (client.width >= 1 && client.height >= 1)) {
         return;
     }
@@ -504,11 +509,10 @@ void MakeRoomFor(TopLevelWindow& window) {
                 least.x += bar->GetMinimumSize().x;
             }
         }
-        orvui::ui::RectF inner = window.UI_GetLocalBounds();
-        std::int32_t growWidth =
-            std::max<std::int32_t>(0, std::max<std::int32_t>(least.x, 1) - std::int32_t(inner.width));
+        RectT inner = LocalLayoutRect(window);
+        std::int32_t growWidth = std::max<std::int32_t>(0, std::max<std::int32_t>(least.x, 1) - inner.width);
         std::int32_t growHeight =
-            std::max<std::int32_t>(0, std::max<std::int32_t>(least.y, 1) - std::int32_t(inner.height));
+            std::max<std::int32_t>(0, std::max<std::int32_t>(least.y, 1) - inner.height);
         if (growWidth == 0 && growHeight == 0) {
             return;
         }
@@ -521,8 +525,7 @@ void MakeRoomFor(TopLevelWindow& window) {
         RectT outer = window.UI_GetGlobalStructureRect();
         window.UI_SetGlobalStructureRect(
             RectT(outer.left, outer.top, outer.width + growWidth, outer.height + growHeight));
-        inner = window.UI_GetLocalBounds();
-        layout.Layout(RectT(0, 0, std::int32_t(inner.width), std::int32_t(inner.height)), false, true, false);
+        layout.Layout(LocalLayoutRect(window), false, true, false);
     }
 }
 
@@ -603,8 +606,7 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     if (saved.width != outer.width || saved.height != outer.height) {
         relayout = true;
     }
-    orvui::ui::RectF local = window.UI_GetLocalBounds();
-    RectT localRect(0, 0, std::int32_t(local.width), std::int32_t(local.height));
+    RectT localRect = LocalLayoutRect(window);
     window.GetLayoutManager()->Layout(localRect, false, true, false);
     if (relayout) {
         window.GetLayoutManager()->Layout(localRect, true, true, false);
@@ -748,9 +750,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
             (void)window->TakeHiddenFrames();
             std::vector<boost::intrusive_ptr<WorkspaceFrame>> none;
             InstallTree(*window, new Splitter(window->GetLayoutManager(), false), none);
-            orvui::ui::RectF local = window->UI_GetLocalBounds();
-            window->GetLayoutManager()->Layout(
-                RectT(0, 0, std::int32_t(local.width), std::int32_t(local.height)), false, true, false);
+            window->GetLayoutManager()->Layout(LocalLayoutRect(*window), false, true, false);
             continue;
         }
         workspace.RemoveWindow(window.get(), false);

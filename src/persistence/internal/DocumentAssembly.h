@@ -43,6 +43,8 @@ void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList co
 // holds, so a huge count costs nothing and a missing record is simply absent.
 std::vector<std::pair<std::int64_t, orvcore::proplist::PropList const*>>
 NumberedRecords(orvcore::proplist::PropList const& list, std::string const& prefix, std::int64_t count);
+// The window's client area in its own coordinates, the rectangle its layout fills.
+RectT LocalLayoutRect(TopLevelWindow const& window);
 // Installs a built tree and removes the window's frames that are not part of it.
 void InstallTree(TopLevelWindow& window, Splitter* root,
                  std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
