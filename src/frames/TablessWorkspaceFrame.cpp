@@ -89,6 +89,7 @@ void TablessWorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> const& panel) 
         ChildRemove(panel_.get());
     }
     panel_ = panel;
+    GetLMFrame()->ReportsChanged(); // its sizes are the panel's
     panel_->SetFrame(this);
     if (panel_->UI_GetParentNode() != this) {
         ChildPushBack(panel_);

@@ -336,11 +336,13 @@ void WorkspaceFrame::HandleTabItemAction(int action, long index, RectT const* re
         if (panel) {
             panel->UI_Show(true);
         }
+        GetLMFrame()->ReportsChanged(); // the snap sizes are the front panel's
         break;
     case orvui::controls::TabLeftFront:
         if (panel) {
             panel->UI_Show(false);
         }
+        GetLMFrame()->ReportsChanged();
         break;
     case orvui::controls::TabLockClicked:
         if (panel && panel->IsLockable()) {

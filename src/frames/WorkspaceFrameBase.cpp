@@ -38,6 +38,14 @@ void WorkspaceFrameBase::SetZoneRects(FrameZones const& zones) {
     }
 }
 
+void WorkspaceFrameBase::UI_Show(bool show) {
+    bool was = UI_IsShown();
+    OS_WorkspaceFrame::UI_Show(show);
+    if (UI_IsShown() != was) {
+        frame_.ReportsChanged();
+    }
+}
+
 void WorkspaceFrameBase::SetSizeAndPos(FrameZones const& zones) {
     RectT whole = zones[FrameZones::Whole];
     RectF target(float(whole.left), float(whole.top), float(whole.width), float(whole.height));

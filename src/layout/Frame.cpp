@@ -6,8 +6,34 @@
 
 namespace orvworkspace::workspace {
 
+template <typename Compute> void Frame::ChangeConstraint(Compute compute) {
+    PointT size = constraintSize_;
+    bool width = stretchyWidth_, height = stretchyHeight_;
+    compute();
+    if (size != constraintSize_ || width != stretchyWidth_ || height != stretchyHeight_) {
+        NoteChanged();
+    }
+}
+
+void Frame::Place(FrameZones const& zones) {
+    RectT before = GetFrameLocalRect();
+    SetSizeAndPos(zones);
+    if (zones != placedZones_ || GetFrameLocalRect() != before) {
+        placedZones_ = zones;
+        NoteChanged();
+    }
+}
+
 void Frame::SetConstraintSize(bool nearest) {
-    ClearConstraintSize();
+    ChangeConstraint([&] { ComputeConstraintSize(nearest); });
+}
+
+void Frame::ClearConstraintSize() {
+    ChangeConstraint([&] { ForgetConstraintSize(); });
+}
+
+void Frame::ComputeConstraintSize(bool nearest) {
+    ForgetConstraintSize();
     if (!IsFrameShown()) {
         return;
     }
@@ -27,7 +53,7 @@ void Frame::SetConstraintSize(bool nearest) {
     stretchyHeight_ = constraintSize_.y == minimum.y;
 }
 
-void Frame::ClearConstraintSize() {
+void Frame::ForgetConstraintSize() {
     constraintSize_ = PointT();
     stretchyWidth_ = true;
     stretchyHeight_ = true;

@@ -28,7 +28,18 @@ public:
     void GetGreatestSnapSize(PointT& out) const;
 
     void SetSizeAndPos(FrameZones const& zones) { host_->SetSizeAndPos(zones); }
-    void ShowFrame(bool show) { host_->ShowFrame(show); }
+    void ShowFrame(bool show) {
+        host_->ShowFrame(show);
+        NoteChanged();
+    }
+    // For the frame's widget: what the frame reports (shown or hidden, minimum size, snap sizes)
+    // may have changed. The layout reads it again at its next pass over this frame; the layout that
+    // follows an added frame, which passes over parts of the tree it knows to be settled, relies on
+    // being told.
+    void ReportsChanged() { NoteChanged(); }
+    // Places the widget for the layout, which learns whether the frame's zones or rectangle (and
+    // with them its minimum and nearest snap sizes) changed.
+    void Place(FrameZones const& zones);
     bool IsFrameShown() const { return host_->IsFrameShown(); }
     RectT FrameRectToTabPanelRect(RectT const& r) const { return host_->FrameRectToTabPanelRect(r); }
     RectT FrameRectToTabWellRect(RectT const& r) const { return host_->FrameRectToTabWellRect(r); }
@@ -48,10 +59,16 @@ protected:
     bool DoGetIsStretchy(bool inHeight) const override { return inHeight ? stretchyHeight_ : stretchyWidth_; }
 
 private:
+    // Recomputes the constraint, telling the layout when it changed.
+    template <typename Compute> void ChangeConstraint(Compute compute);
+    void ComputeConstraintSize(bool nearest);
+    void ForgetConstraintSize();
+
     // A frame that never had its constraint computed wants nothing and gives way both ways.
     bool stretchyWidth_ = true;
     bool stretchyHeight_ = true;
     PointT constraintSize_;
+    FrameZones placedZones_;
     FrameHostInterface* host_;
 };
 

@@ -124,6 +124,7 @@ void LayoutManager::SetRootFrame(Frame* f, RectT const& rect) {
             return;
         }
         // The whole tree is hidden (say only placeholders are left): the new frame goes above it.
+        SettleMarksAbove(oldRoot);
         Splitter* s = new Splitter(this, false);
         s->SetParent(rootSplitter_.get());
         rootSplitter_->SetLeftOrTop(s);
@@ -141,6 +142,7 @@ void LayoutManager::SetRootFrame(Frame* f, RectT const& rect) {
 
 void LayoutManager::AddFrame(Frame* target, InsertionType side, Frame* newFrame) {
     EditScope edit(*this);
+    SettledScope settled(*this);
     if (!newFrame || newFrame == target || IsInTree(newFrame)) {
         return;
     }
@@ -161,6 +163,7 @@ void LayoutManager::AddFrame(Frame* target, InsertionType side, Frame* newFrame)
     MajorizeSplitter(s);
     // A target that is not in this tree is taken as the whole layout, so the frame still lands.
     LayoutManagerElement* anchor = IsInTree(target) ? static_cast<LayoutManagerElement*>(target) : GetRoot();
+    SettleMarksAbove(anchor);
     Splitter* parent = anchor->GetParent();
     anchor->SetParent(s);
     s->SetParent(parent);
@@ -184,6 +187,7 @@ void LayoutManager::RemoveFrame(Frame* f, bool keepPlace, bool rememberFrame) {
     if (maximizedFrame_) {
         SetMaximizedFrame(nullptr);
     }
+    SettleMarksAbove(f);
     Splitter* parent = f->GetParent();
     Splitter* grandParent = parent->GetParent();
     Splitter* visible = FindNearestVisibleSplitter(f);
@@ -355,6 +359,7 @@ void LayoutManager::MajorizeSplitter(Splitter* s) {
     Splitter* top = major->GetParent();
     RectT location = major->GetLocation();
     RefreshVisibility(major);
+    SettleMarksAbove(s);
     while (s->GetParent() != top) {
         Splitter* q = s->GetParent();
         Splitter* g = q->GetParent();

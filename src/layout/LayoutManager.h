@@ -197,6 +197,27 @@ public:
     static void SetReportCacheEnabled(bool enabled) { reportCacheEnabled = enabled; }
     ReportPassKind GetReportPassKind() const { return reportPassKind_; }
 
+    // Between passes the layout remembers, per splitter, which whole-subtree passes are known to
+    // leave that subtree exactly as it is: a visibility refresh, a fit that neither distributes nor
+    // keeps bars, a fit that keeps bars (each for the subtree's own rectangle, with no change of
+    // size and no drag under way). A pass over a subtree that changed nothing marks it so; any
+    // change to a node or to what a frame reports unmarks the node and every splitter above it;
+    // a new containing rectangle or new tab sizes of the host forget every mark. The layout that
+    // follows an added frame passes over marked subtrees instead of visiting them, which makes an
+    // add cost what it moves rather than the whole tree, with the very result of a full pass. Every
+    // other pass visits the whole tree, so a host that changes what a frame reports without
+    // telling the frame (Frame::ReportsChanged) still sees it taken into account at the next one.
+    enum SettledPass : unsigned { SettledRefresh = 1, SettledFitPlain = 2, SettledFitKeep = 4 };
+    // Turns the passing over off process-wide, so a test can compare against full passes.
+    static void SetSettledSkippingEnabled(bool enabled) { settledSkippingEnabled = enabled; }
+    // Whether s may answer its minimum size from what it remembered: only while the layout passes
+    // over settled subtrees, and only while s is settled.
+    bool UsesSettledReports(Splitter const& s) const;
+    // For the nodes: something in e (or what e reports) changed.
+    static void NoteChange(LayoutManagerElement* e);
+    // A time for a bar's constrained flag, later than every earlier one in the process.
+    static unsigned long NextMarkTime() { return ++markClock; }
+
 protected:
     // The real root element: the root splitter's first child.
     LayoutManagerElement* GetRoot() const;
@@ -236,6 +257,27 @@ public:
     };
 
 private:
+    // While one is open (the layout after an added frame), passes skip settled subtrees.
+    class SettledScope {
+    public:
+        explicit SettledScope(LayoutManager& manager);
+        ~SettledScope() { --manager_.settledDepth_; }
+        SettledScope(SettledScope const&) = delete;
+        SettledScope& operator=(SettledScope const&) = delete;
+
+    private:
+        LayoutManager& manager_;
+    };
+    bool SkipsSettled(Splitter const& s, SettledPass pass) const;
+    // Marks s settled for the pass when nothing changed since `changesBefore`.
+    void MarkSettled(Splitter& s, SettledPass pass, unsigned long changesBefore) const;
+    // The settled pass a fit with these arguments is, or 0 when it is none.
+    unsigned FitPassOf(bool distribute, bool keep, PointT const* delta) const;
+    // Hands the refresh marks of the splitters above e down beside the path to it, so that e's
+    // subtree can be moved without carrying away, or leaving behind, a refresh that covered it.
+    void SettleMarksAbove(LayoutManagerElement* e);
+    void ForgetSettled() { settledEpoch_ = ++lastSettledEpoch; }
+
     // Wraps each public edit; when the outermost one ends, debug builds check the tree, so a
     // malformed tree stops at the edit that made it rather than at a later crash.
     class EditScope;
@@ -252,6 +294,8 @@ private:
     Splitter* FindNearestVisibleSplitter(LayoutManagerElement* e, bool* cameFromFirst = nullptr) const;
     void FitSplitter(Splitter* s, RectT const& rect, RectT const& containing, bool distribute,
                      bool preferFirst, bool keep, PointT* delta);
+    void FitSplitterBody(Splitter* s, RectT const& rect, RectT const& containing, bool distribute,
+                         bool preferFirst, bool keep, PointT* delta);
     void DistributeExtent(Splitter* s, RectT const& rect, bool preferFirst, PointT const* delta);
     // The part of s's location on one side of its bar (all of it when a branch is hidden).
     RectT ChildRect(Splitter* s, bool first) const;
@@ -279,6 +323,16 @@ private:
     static inline unsigned long lastReportPass_ = 0;
     unsigned long reportPass_ = 0;
     ReportPassKind reportPassKind_ = ReportPassKind::None;
+    static inline bool settledSkippingEnabled = true;
+    // Epochs, like pass numbers, are unique in the process; 0 is never current.
+    static inline unsigned long lastSettledEpoch = 0;
+    static inline unsigned long changeCount = 0;
+    static inline unsigned long markClock = 0;
+    unsigned long settledEpoch_ = ++lastSettledEpoch;
+    int settledDepth_ = 0;
+    // The host's tab sizes the marks were made with.
+    long settledTabMinWidth_ = 0;
+    long settledTabMinHeight_ = 0;
 };
 
 } // namespace orvworkspace::workspace

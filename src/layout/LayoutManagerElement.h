@@ -48,6 +48,10 @@ public:
     ElementKind GetElementKind() const { return kind_; }
 
 protected:
+    // Tells the layout that this node's state (or what it reports) changed, so that what it knew
+    // about the subtrees above this node no longer holds.
+    void NoteChanged();
+
     virtual PointT DoGetMinimumSize() const = 0;
     virtual void DoGetSnapSizes(std::vector<PointT>& sizes) const = 0;
     virtual void DoGetConstraintSize(PointT& size) const = 0;

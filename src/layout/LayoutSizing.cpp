@@ -53,11 +53,17 @@ bool LayoutManager::RefreshBranch(LayoutManagerElement* e) {
     if (!s) {
         return false;
     }
+    if (SkipsSettled(*s, SettledRefresh)) {
+        s->clearedAt_ = NextMarkTime(); // as the refresh would: no bar below is constrained
+        return s->IsLeftOrTopSubtreeVisible() || s->IsRightOrBottomSubtreeVisible();
+    }
+    unsigned long changesBefore = changeCount;
     // The saved placement reads the subtree's flags before the refresh below changes them.
     s->SavePlacementState();
     s->SetConstrained(false);
     s->SetLeftOrTopVisible(RefreshBranch(s->GetLeftOrTop()));
     s->SetRightOrBottomVisible(RefreshBranch(s->GetRightOrBottom()));
+    MarkSettled(*s, SettledRefresh, changesBefore);
     return s->IsLeftOrTopSubtreeVisible() || s->IsRightOrBottomSubtreeVisible();
 }
 
@@ -107,7 +113,7 @@ FrameZones LayoutManager::ConstructFrameZones(RectT const& r) const {
 
 void LayoutManager::PlaceFrame(Frame* f, RectT const& rect) {
     if (LayoutEnabled()) {
-        f->SetSizeAndPos(ConstructFrameZones(rect));
+        f->Place(ConstructFrameZones(rect));
     }
 }
 
@@ -152,6 +158,9 @@ void LayoutManager::Layout(RectT const& rect, bool distribute, bool refresh, boo
         return;
     }
     PointT delta(rect.width - containingRect_.width, rect.height - containingRect_.height);
+    if (rect != containingRect_) {
+        ForgetSettled(); // every frame's edges are measured against it
+    }
     containingRect_ = rect;
     RectT remaining = rect;
     PlaceStaticBorderFrames(rect, remaining);
@@ -199,6 +208,19 @@ RectT LayoutManager::ChildRect(Splitter* s, bool first) const {
 
 void LayoutManager::FitSplitter(Splitter* s, RectT const& rect, RectT const& containing, bool distribute,
                                 bool preferFirst, bool keep, PointT* delta) {
+    auto pass = static_cast<SettledPass>(FitPassOf(distribute, keep, delta));
+    if (pass != 0 && rect == s->GetLocation() && SkipsSettled(*s, pass)) {
+        return;
+    }
+    unsigned long changesBefore = changeCount;
+    FitSplitterBody(s, rect, containing, distribute, preferFirst, keep, delta);
+    if (pass != 0) {
+        MarkSettled(*s, pass, changesBefore);
+    }
+}
+
+void LayoutManager::FitSplitterBody(Splitter* s, RectT const& rect, RectT const& containing, bool distribute,
+                                    bool preferFirst, bool keep, PointT* delta) {
     PointT* firstDelta = delta;
     PointT negated, firstCopy, secondCopy;
     PointT* secondDelta = nullptr;

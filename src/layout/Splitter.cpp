@@ -10,9 +10,9 @@ namespace orvworkspace::workspace {
 
 void Splitter::ReplaceElement(LayoutManagerElement* old, LayoutManagerElement* replacement) {
     if (leftOrTop_ == old) {
-        leftOrTop_ = replacement;
+        Change(leftOrTop_, replacement);
     } else if (rightOrBottom_ == old) {
-        rightOrBottom_ = replacement;
+        Change(rightOrBottom_, replacement);
     }
 }
 
@@ -25,7 +25,24 @@ void Splitter::SetPlacement(float f) {
     if (std::isnan(f)) {
         f = 0.5f;
     }
-    placement_ = std::clamp(f, 0.0f, 1.0f);
+    Change(placement_, std::clamp(f, 0.0f, 1.0f));
+}
+
+bool Splitter::GetConstrained() const {
+    if (!constrained_) {
+        return false;
+    }
+    for (Splitter const* s = this; s; s = s->GetParent()) {
+        if (s->clearedAt_ > constrainedAt_) {
+            return false; // a refresh passed over this bar since it was set
+        }
+    }
+    return true;
+}
+
+void Splitter::SetConstrained(bool constrained) {
+    constrained_ = constrained;
+    constrainedAt_ = LayoutManager::NextMarkTime();
 }
 
 float Splitter::GetPlacement() const {
@@ -79,8 +96,8 @@ void Splitter::GetPlacementSizes(long& a, long& b) const {
 }
 
 void Splitter::SavePlacementState() {
-    prevPlacement_ = GetPlacement();
-    prevLocation_ = location_;
+    Change(prevPlacement_, GetPlacement());
+    Change(prevLocation_, location_);
 }
 
 long Splitter::GetPrevPixelPlacement() const {
@@ -143,9 +160,20 @@ PointT Splitter::DoGetMinimumSize() const {
     if (CachedReport(minimumStamp_, false)) {
         return cachedMinimum_;
     }
+    LayoutManager* manager = GetLayoutManager();
+    bool settled = manager && manager->UsesSettledReports(*this);
+    if (settled && settledMinimumVersion_ == settledVersion_ && settledMinimumEpoch_ == settledEpoch_) {
+        cachedMinimum_ = settledMinimum_;
+        return cachedMinimum_;
+    }
     LayoutManagerElement* a = CountedFirst();
     LayoutManagerElement* b = CountedSecond();
     cachedMinimum_ = Combine(a ? a->GetMinimumSize() : PointT(), b ? b->GetMinimumSize() : PointT());
+    if (settled) {
+        settledMinimum_ = cachedMinimum_;
+        settledMinimumVersion_ = settledVersion_;
+        settledMinimumEpoch_ = settledEpoch_;
+    }
     return cachedMinimum_;
 }
 

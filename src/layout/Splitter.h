@@ -23,22 +23,23 @@ public:
     LayoutManagerElement* GetLeftOrTop() const { return leftOrTop_; }
     LayoutManagerElement* GetRightOrBottom() const { return rightOrBottom_; }
     // Plain child links; the child's parent is not touched.
-    void SetLeftOrTop(LayoutManagerElement* e) { leftOrTop_ = e; }
-    void SetRightOrBottom(LayoutManagerElement* e) { rightOrBottom_ = e; }
+    void SetLeftOrTop(LayoutManagerElement* e) { Change(leftOrTop_, e); }
+    void SetRightOrBottom(LayoutManagerElement* e) { Change(rightOrBottom_, e); }
     // Replaces the child `old` (first child checked first); nothing when `old` is no child.
     void ReplaceElement(LayoutManagerElement* old, LayoutManagerElement* replacement);
     // True for a non-splitter, else whether both bars run the same way.
     bool SameOrientation(LayoutManagerElement* e) const;
 
     bool IsVertical() const { return vertical_; }
-    void SetVertical(bool vertical) { vertical_ = vertical; }
+    void SetVertical(bool vertical) { Change(vertical_, vertical); }
     RectT GetLocation() const { return location_; }
-    void SetLocation(RectT const& location) { location_ = location; }
-    bool GetConstrained() const { return constrained_; }
-    void SetConstrained(bool constrained) { constrained_ = constrained; }
+    void SetLocation(RectT const& location) { Change(location_, location); }
+    // Whether the bar was already moved in this pass; cleared by every refresh of a subtree above.
+    bool GetConstrained() const;
+    void SetConstrained(bool constrained);
 
-    void SetLeftOrTopVisible(bool visible) { leftOrTopVisible_ = visible; }
-    void SetRightOrBottomVisible(bool visible) { rightOrBottomVisible_ = visible; }
+    void SetLeftOrTopVisible(bool visible) { Change(leftOrTopVisible_, visible); }
+    void SetRightOrBottomVisible(bool visible) { Change(rightOrBottomVisible_, visible); }
     // The branch flag, and only when the child exists.
     bool IsLeftOrTopSubtreeVisible() const { return leftOrTopVisible_ && leftOrTop_; }
     bool IsRightOrBottomSubtreeVisible() const { return rightOrBottomVisible_ && rightOrBottom_; }
@@ -97,6 +98,16 @@ protected:
     bool DoGetIsStretchy(bool inHeight) const override;
 
 private:
+    friend class LayoutManager;
+
+    // Stores a value of the subtree's state, telling the layout when it differs from the old one.
+    template <typename T> void Change(T& field, T const& value) {
+        if (!(field == value)) {
+            field = value;
+            NoteChanged();
+        }
+    }
+
     // The two children's sizes combined: summed along the axis, the larger across it.
     PointT Combine(PointT a, PointT b) const;
     LayoutManagerElement* CountedFirst() const { return IsLeftOrTopSubtreeVisible() ? leftOrTop_ : nullptr; }
@@ -112,6 +123,20 @@ private:
     mutable PointT cachedMinimum_;
     mutable PointT cachedConstraint_;
     mutable bool cachedStretchy_[2] = {false, false};
+
+    // What the layout knows between passes about this subtree (see LayoutManager::SettledPass):
+    // the passes known to leave it as it is, valid for one epoch of the layout; a version that
+    // moves on whenever that knowledge is lost; the minimum size worked out while it held.
+    unsigned settledPasses_ = 0;
+    unsigned long settledEpoch_ = 0;
+    unsigned long settledVersion_ = 0;
+    mutable unsigned long settledMinimumVersion_ = 0;
+    mutable unsigned long settledMinimumEpoch_ = 0;
+    mutable PointT settledMinimum_;
+    // When constrained_ was last written, and when a refresh last passed over this subtree without
+    // visiting it: a bar is constrained only if written so after every such refresh above it.
+    unsigned long constrainedAt_ = 0;
+    unsigned long clearedAt_ = 0;
 
     float prevPlacement_ = 0.5f;
     RectT prevLocation_;

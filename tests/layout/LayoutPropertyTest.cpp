@@ -3,6 +3,8 @@
 #include "layout/LayoutDoubles.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -12,8 +14,9 @@ namespace {
 
 class RandomLayout : public LayoutFixture {
 public:
-    explicit RandomLayout(unsigned seed)
-        : rng(seed) {}
+    explicit RandomLayout(unsigned seed, int addWeight = 2)
+        : rng(seed)
+        , adds(addWeight) {}
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
     bool Coin() { return Pick(2) == 0; }
@@ -33,7 +36,12 @@ public:
     // One random step; returns its description for the failure message.
     std::string Step() {
         std::vector<Frame*> inTree = InTree();
-        switch (Pick(11)) {
+        if (toggleLayout && Pick(10) == 0) {
+            window.layoutEnabled = !window.layoutEnabled;
+            return window.layoutEnabled ? "Layout on" : "Layout off";
+        }
+        int pick = Pick(9 + adds);
+        switch (pick >= 9 ? 0 : pick + 1) {
         case 0:
         case 1: {
             Frame* target = inTree.empty() || Pick(5) == 0 ? nullptr : inTree[Pick(int(inTree.size()))];
@@ -104,12 +112,24 @@ public:
             layout->SetStaticBorderFrame(f, layout->GetContainingRect(), type, true);
             return "Static " + std::to_string(type) + (f ? " set" : " cleared");
         }
+        case 7: {
+            // A frame's widget changes what it reports and says so; nothing is laid out yet.
+            if (inTree.empty()) {
+                return "no frame to change";
+            }
+            Frame* f = inTree[Pick(int(inTree.size()))];
+            Host(f).minimum = PointT(10 + Pick(30), 10 + Pick(30));
+            Host(f).snaps = {PointT(Coin() ? 60 + Pick(100) : 0, Coin() ? 60 + Pick(100) : 0)};
+            f->ReportsChanged();
+            return "Reports of " + Host(f).name;
+        }
         case 6: {
             if (inTree.empty() || layout->HasMaximizedFrame()) {
                 return "nothing to toggle";
             }
             Frame* f = inTree[Pick(int(inTree.size()))];
             Host(f).shown = !Host(f).shown;
+            f->ReportsChanged(); // as a frame widget does when shown or hidden
             layout->ReLayout(Coin(), true, false);
             return "Toggle " + Host(f).name;
         }
@@ -164,10 +184,10 @@ public:
         }
         default: {
             RectT r(Pick(50), Pick(50), 400 + Pick(1200), 300 + Pick(900));
-            bool distribute = Coin(), keep = Pick(4) == 0;
-            layout->Layout(r, distribute, true, keep);
+            bool distribute = Coin(), keep = Pick(4) == 0, refresh = !skipRefreshes || Coin();
+            layout->Layout(r, distribute, refresh, keep);
             return "Layout " + std::to_string(r.width) + "x" + std::to_string(r.height) +
-                   (distribute ? " distribute" : "") + (keep ? " keep" : "");
+                   (distribute ? " distribute" : "") + (keep ? " keep" : "") + (refresh ? "" : " no refresh");
         }
         }
     }
@@ -217,7 +237,50 @@ public:
         return {};
     }
 
+    // Everything a pass may write, node by node: bars (fractions to the bit), their saved state and
+    // flags, and each frame's zones and wishes.
+    std::string State() const {
+        std::ostringstream out;
+        std::function<void(LayoutManagerElement*)> walk = [&](LayoutManagerElement* e) {
+            if (Splitter* s = AsSplitter(e)) {
+                auto bits = [](float f) {
+                    std::uint32_t u;
+                    std::memcpy(&u, &f, sizeof u);
+                    return u;
+                };
+                RectT l = s->GetLocation(), p = s->GetPrevLocation();
+                out << (s->IsVertical() ? "V" : "H") << bits(s->GetStoredPlacement()) << "/"
+                    << bits(s->GetPrevPlacement()) << " at " << l.left << "," << l.top << "," << l.width
+                    << "," << l.height << " was " << p.left << "," << p.top << "," << p.width << ","
+                    << p.height << (s->GetConstrained() ? " c" : "")
+                    << (s->GetLeftOrTopVisibleFlag() ? " a" : "")
+                    << (s->GetRightOrBottomVisibleFlag() ? " b" : "") << " (";
+                walk(s->GetLeftOrTop());
+                out << ", ";
+                walk(s->GetRightOrBottom());
+                out << ")";
+            } else if (Frame* f = AsFrame(e)) {
+                PointT c = f->GetConstraintSize();
+                out << Host(f).name << " c" << c.x << "x" << c.y << (f->IsStretchy(false) ? "w" : "")
+                    << (f->IsStretchy(true) ? "h" : "") << " z";
+                for (int k = 0; k < 6; ++k) {
+                    RectT z = Host(f).zones[k];
+                    out << " " << z.left << "," << z.top << "," << z.width << "," << z.height;
+                }
+            } else {
+                out << (e ? "_" : "0");
+            }
+        };
+        walk(layout->GetRootSplitter());
+        return out.str();
+    }
+
     std::mt19937 rng;
+    int adds;
+    // Whether steps may also turn the host's layout off and on again.
+    bool toggleLayout = false;
+    // Whether relayouts may also leave out the visibility refresh.
+    bool skipRefreshes = false;
     std::vector<Frame*> remembered;
     std::string previewProblem;
 };
@@ -281,4 +344,67 @@ TEST(LayoutProperty, RememberingSubtreeReportsChangesNoResult) {
             ASSERT_EQ(plain[i], remembered[i]) << "seed " << seed << ", step " << i;
         }
     }
+}
+
+TEST(LayoutProperty, PassingOverSettledSubtreesChangesNoResult) {
+    // An add passes over subtrees it knows a pass would leave alone. The same random runs (some
+    // mostly adding frames, to grow trees whose parts settle) with and without that must leave
+    // every bar, saved state, flag and frame the same after every step.
+    auto run = [](unsigned seed, int adds, bool skip) {
+        LayoutManager::SetSettledSkippingEnabled(skip);
+        RandomLayout layout(seed, adds);
+        layout.toggleLayout = seed % 2 == 0;
+        layout.skipRefreshes = true;
+        layout.layout->SetContainingRect(RectT(0, 0, 1000, 700));
+        std::vector<std::string> trace;
+        for (int step = 0; step < 80; ++step) {
+            std::string line = layout.Step();
+            trace.push_back(line + " -> " + layout.State());
+        }
+        LayoutManager::SetSettledSkippingEnabled(true);
+        return trace;
+    };
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        int adds = seed % 3 == 0 ? 2 : 20;
+        std::vector<std::string> full = run(seed, adds, false);
+        std::vector<std::string> skipping = run(seed, adds, true);
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            if (full[i] != skipping[i]) {
+                auto at = std::mismatch(full[i].begin(), full[i].end(), skipping[i].begin()).first -
+                          full[i].begin();
+                auto from = std::size_t(std::max<long>(0, at - 300));
+                FAIL() << "seed " << seed << ", step " << i << ": " << full[i].substr(0, full[i].find(" -> "))
+                       << "\nfull:     ..." << full[i].substr(from, 400) << "\nskipping: ..."
+                       << skipping[i].substr(from, 400);
+            }
+        }
+    }
+}
+
+TEST(LayoutProperty, ASubtreeMovedAfterAnAddTakesItsRefreshAlong) {
+    // An add with the layout off refreshes the tree and passes over a settled subtree whose bars
+    // were last kept (so stored as constrained); removing a frame then lifts one of those bars out
+    // of that subtree. The refresh covered it, so it must still read as not constrained.
+    auto run = [](bool skip) {
+        LayoutManager::SetSettledSkippingEnabled(skip);
+        RandomLayout fixture(1);
+        RectT rect(0, 0, 1000, 700);
+        fixture.Build("V(H(a,b),H(c,V(d,e)))", rect);
+        for (int i = 0; i < 3; ++i) {
+            fixture.layout->Layout(rect, false, true, true);
+        }
+        std::vector<std::string> states{fixture.State()};
+        fixture.window.layoutEnabled = false;
+        fixture.layout->AddFrame(fixture.Named("a"), LayoutManager::Right, fixture.NewFrame("f"));
+        fixture.layout->RemoveFrame(fixture.Named("c"), false, false);
+        states.push_back(fixture.State());
+        fixture.window.layoutEnabled = true;
+        fixture.layout->Layout(RectT(0, 0, 900, 700), true, false, false);
+        states.push_back(fixture.State());
+        LayoutManager::SetSettledSkippingEnabled(true);
+        return states;
+    };
+    std::vector<std::string> full = run(false);
+    EXPECT_NE(full[0].find(" c "), std::string::npos) << "the kept bars should start constrained";
+    EXPECT_EQ(full, run(true));
 }

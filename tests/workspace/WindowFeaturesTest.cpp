@@ -7,6 +7,11 @@
 #include "host/core/Error.h"
 #include "host/ui/ResourceManager.h"
 #include "host/ui/controls/TabWell.h"
+#include "layout/Splitter.h"
+
+#include <functional>
+#include <random>
+#include <sstream>
 
 using namespace orvtest;
 using orvui::ui::PointT;
@@ -238,4 +243,95 @@ TEST_F(WindowFeatures, AWorkspaceWithoutResourcesSaysSoAndKeepsWorking) {
     // The bar between the frames still shows its cursor.
     MoveTo(OnBar(left, right));
     EXPECT_EQ(Desktop::Get().GetCursor(), orvui::ui::cursor::VerticalSplitter);
+}
+
+namespace {
+
+// Panels of a type that wants a width or a height, so that frames have wishes to distribute.
+class SizedPanelCreator : public TabCreator {
+public:
+    SizedPanelCreator(std::string type, PointT size)
+        : TabCreator(type)
+        , size_(size) {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace* ws, WorkspaceFrameBase*) const override {
+        return new SizedPanel(ws, {size_});
+    }
+
+private:
+    PointT size_;
+};
+
+// Every bar (its fraction to the bit, saved state and flags) and every frame (rectangle and wish)
+// of a window's layout.
+std::string LayoutState(TopLevelWindow& window) {
+    std::ostringstream out;
+    std::function<void(LayoutManagerElement*)> walk = [&](LayoutManagerElement* e) {
+        if (Splitter* s = AsSplitter(e)) {
+            RectT l = s->GetLocation();
+            out << std::hexfloat << s->GetStoredPlacement() << "/" << s->GetPrevPlacement() << " " << l.left
+                << "," << l.top << "," << l.width << "," << l.height << (s->GetConstrained() ? " c" : "")
+                << (s->IsVisible() ? "" : " part") << " (";
+            walk(s->GetLeftOrTop());
+            out << ", ";
+            walk(s->GetRightOrBottom());
+            out << ")";
+        } else if (Frame* f = AsFrame(e)) {
+            RectT r = f->GetFrameLocalRect();
+            PointT c = f->GetConstraintSize();
+            out << r.left << "," << r.top << "," << r.width << "," << r.height << " wants " << c.x << "x"
+                << c.y << (f->IsFrameShown() ? "" : " hidden");
+        }
+    };
+    walk(window.GetLayoutManager()->GetRootSplitter());
+    return out.str();
+}
+
+} // namespace
+
+TEST_F(WindowFeatures, FramesAddedOneByOneAreLaidOutAsByFullPasses) {
+    // The layout after an add passes over parts of the tree it knows to be settled. Two windows
+    // take the same random adds, tab changes, hidden frames and resizes, one with full passes;
+    // after every step both must look the same to the last bit.
+    LeavesWindows(3);
+    workspace->RegisterTabCreator(new SizedPanelCreator("wide", PointT(320, 0)));
+    workspace->RegisterTabCreator(new SizedPanelCreator("tall", PointT(0, 180)));
+    std::vector<std::string> types{"editor", "browser", "wide", "tall"};
+    RectT place(50, 50, 1200, 800);
+    TopLevelWindowP windows[2] = {workspace->AddTopLevelWindow(false, &place),
+                                  workspace->AddTopLevelWindow(false, &place)};
+    std::mt19937 rng(7);
+    auto pick = [&](std::size_t n) {
+        return std::size_t(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng));
+    };
+    for (auto const& window : windows) {
+        window->CreateRootFrame("editor", false, true);
+    }
+    for (int step = 0; step < 160; ++step) {
+        std::size_t what = pick(10), which = pick(1000), type = pick(types.size()), side = pick(4);
+        for (int w = 0; w < 2; ++w) {
+            LayoutManager::SetSettledSkippingEnabled(w == 0);
+            TopLevelWindow& window = *windows[w];
+            std::vector<WorkspaceFrame*> frames;
+            for (std::size_t i = 0; i < window.ChildSize(); ++i) {
+                if (auto* frame = dynamic_cast<WorkspaceFrame*>(window.ChildGet(i))) {
+                    frames.push_back(frame);
+                }
+            }
+            WorkspaceFrame* frame = frames[which % frames.size()];
+            if (what < 6) {
+                window.AddTabbedFrame(frame, types[type], static_cast<LayoutManager::InsertionType>(side));
+            } else if (what == 6) {
+                frame->AddTab(types[type], true);
+            } else if (what == 7 && frame->GetTabCount() > 1) {
+                frame->BringTabToFront(which % frame->GetTabCount());
+            } else if (what == 8) {
+                frame->UI_Show(!frame->UI_IsShown());
+            } else if (what == 9 && which % 4 == 0) {
+                RectT r(50, 50, 900 + long(which % 500), 600 + long(which % 300));
+                Desktop::Get().SetWindowRect(window.GetPlatformWindow(), r);
+            }
+        }
+        LayoutManager::SetSettledSkippingEnabled(true);
+        ASSERT_EQ(LayoutState(*windows[0]), LayoutState(*windows[1])) << "step " << step;
+    }
 }
