@@ -2,11 +2,12 @@
 // tabbed frames (two panels each) in a host window whose client area is 2560 × 1600, alternating
 // with 1920 × 1200 for the relayouts. For each size it times, fastest and median of several runs:
 // building the frames one by one into a hidden window; the same, then showing the window and
-// painting it once; a relayout on a resize; a relayout with the repaint it causes; saving the
-// document as text; restoring that text; and restoring a document whose frames each hold a panel
+// painting it once; that first paint alone; a relayout on a resize; a relayout with the repaint it causes;
+// saving the document as text; restoring that text; and restoring a document whose frames each hold a panel
 // type of their own. It prints each figure, the growth from 256 to 1024 frames (4 is linear), and
 // the allocations per frame of each operation at 256 and 1024 frames (flat when the work per frame
-// does not grow).
+// does not grow). Naming operations on the command line ("relayout" "save") measures only those, and
+// "--repeat N" runs them N times as often (for a profiler).
 #include "BenchWorkspace.h"
 #include "CountingAllocations.h"
 #include "host/core/PropList.h"
@@ -112,11 +113,39 @@ Figure Time(int n, int runs, std::function<void()> const& prepare, std::function
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::map<std::string, std::map<int, Figure>> figures;
-    std::vector<std::string> order{"build",   "build, show, paint", "relayout", "relayout and paint", "save",
-                                   "restore", "restore, own types"};
+    std::vector<std::string> order{"build",    "build, show, paint", "first paint",
+                                   "relayout", "relayout and paint", "save",
+                                   "restore",  "restore, own types"};
+    // Naming operations on the command line runs only those (say, under a profiler).
+    // "--repeat N" runs each N times as often, so that a profile sees mostly the operations.
+    int repeat = 1;
+    int only = 0; // "--only N": just that size, for a profile of it
+
+    std::vector<std::string> named;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--repeat" && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (std::string(argv[i]) == "--only" && i + 1 < argc) {
+            only = std::atoi(argv[++i]);
+        } else {
+            named.push_back(argv[i]);
+        }
+    }
+    if (!named.empty()) {
+        order = named;
+    }
+    auto measure = [&](std::string const& op, int n, int runs, std::function<void()> const& prepare,
+                       std::function<void()> const& work) {
+        if (std::find(order.begin(), order.end(), op) != order.end()) {
+            figures[op][n] = Time(n, runs * repeat, prepare, work);
+        }
+    };
     for (int n : {64, 256, 1024}) {
+        if (only != 0 && n != only) {
+            continue;
+        }
         int runs = n == 1024 ? 5 : 9;
         std::unique_ptr<Host> host;
         // Each host resets the desktop: the old one goes first.
@@ -124,13 +153,24 @@ int main() {
             host.reset();
             host = std::make_unique<Host>(std::vector<std::string>{"first", "second"});
         };
-        figures["build"][n] = Time(n, runs, fresh, [&] { host->Build(n, TwoPlain); });
-        figures["build, show, paint"][n] = Time(n, runs, fresh, [&] {
-            host->Build(n, TwoPlain);
+        measure("build", n, runs, fresh, [&] { host->Build(n, TwoPlain); });
+        auto show = [&] {
             host->Main().UI_Show(true);
             Desktop::Get().ShowWindow(host->app, true);
+        };
+        measure("build, show, paint", n, runs, fresh, [&] {
+            host->Build(n, TwoPlain);
+            show();
             (void)Desktop::Get().WindowImage(host->app);
         });
+        measure(
+            "first paint", n, runs,
+            [&] {
+                fresh();
+                host->Build(n, TwoPlain);
+                show();
+            },
+            [&] { (void)Desktop::Get().WindowImage(host->app); });
 
         // One host for the operations on a built workspace.
         host.reset();
@@ -142,25 +182,31 @@ int main() {
             large = !large;
             host->SetClient(large ? LargeClient : SmallClient);
         };
-        figures["relayout"][n] = Time(
-            n, runs * 2, [] {}, resize);
-        figures["relayout and paint"][n] = Time(
-            n, runs * 2, [] {},
+        measure(
+            "relayout", n, runs * 2, [] {}, resize);
+        measure(
+            "relayout and paint", n, runs * 2, [] {},
             [&] {
                 resize();
                 (void)Desktop::Get().WindowImage(host->app);
             });
         host->SetClient(LargeClient);
         std::string text;
-        figures["save"][n] = Time(
-            n, runs, [] {},
+        measure(
+            "save", n, runs, [] {},
             [&] {
                 PropList doc;
                 SaveWorkspace(*host->workspace, doc, u"Bench");
                 text = orvcore::proplist::utils::DocumentText(doc);
             });
-        figures["restore"][n] = Time(
-            n, runs, [] {},
+        // The document restored below; saved once even when the save is not measured.
+        if (text.empty()) {
+            PropList doc;
+            SaveWorkspace(*host->workspace, doc, u"Bench");
+            text = orvcore::proplist::utils::DocumentText(doc);
+        }
+        measure(
+            "restore", n, runs, [] {},
             [&] {
                 PropList doc;
                 orvcore::proplist::utils::ReadPropList(text, doc);
@@ -173,8 +219,8 @@ int main() {
         PropList own;
         SaveWorkspace(*host->workspace, own, u"Bench");
         std::string ownText = orvcore::proplist::utils::DocumentText(own);
-        figures["restore, own types"][n] = Time(
-            n, runs, [] {},
+        measure(
+            "restore, own types", n, runs, [] {},
             [&] {
                 PropList doc;
                 orvcore::proplist::utils::ReadPropList(ownText, doc);
@@ -189,6 +235,17 @@ int main() {
                 "linear is 4), allocations per frame at 256 and 1024\n");
     std::printf("%-20s %17s %17s %17s %13s %15s\n", "", "64", "256", "1024", "growth", "allocs/frame");
     for (std::string const& op : order) {
+        if (only != 0) {
+            if (figures.count(op) != 0) {
+                std::printf("%-20s %8.2f /%7.2f at %d\n", op.c_str(), figures[op][only].fastest,
+                            figures[op][only].median, only);
+            }
+            continue;
+        }
+        if (figures.count(op) == 0) {
+            std::printf("%-20s (no such operation)\n", op.c_str());
+            continue;
+        }
         auto const& f = figures[op];
         std::printf("%-20s %8.2f /%7.2f %8.2f /%7.2f %8.2f /%7.2f %6.2f /%5.2f %7.0f /%6.0f\n", op.c_str(),
                     f.at(64).fastest, f.at(64).median, f.at(256).fastest, f.at(256).median,

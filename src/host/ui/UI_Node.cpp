@@ -259,6 +259,16 @@ void UI_Node::UI_Invalidate(RectF const* area, unsigned) {
         Desktop::Get().Invalidate(self->GetPlatformWindow());
         return;
     }
+    // A window already marked whole (as all through a relayout after a resize) gains nothing from
+    // a part: finding that out takes no rectangle arithmetic.
+    for (UI_Node* n = this; n; n = n->parent_) {
+        if (OS_Window const* w = n->UI_GetOSWindow(); w && w->IsTopLevel()) {
+            if (w->IsMarkedWhole()) {
+                return;
+            }
+            break;
+        }
+    }
     // Drawing is clipped to every node's bounds on the way down, and nothing under a hidden node is
     // drawn, so only the part of the area that survives every ancestor can change on screen. Marking
     // more would stretch the marked area (often to a parent's corner before it is placed) and repaint
