@@ -380,3 +380,27 @@ TEST(PropListDocument, FailedSaveKeepsThePreviousDocument) {
     ASSERT_TRUE(LoadPropList(tmp.U16("doc.xml"), back, true));
     EXPECT_EQ(back, small);
 }
+
+TEST(PropListDocument, TheSizeEstimateReservesAboutWhatIsWritten) {
+    // A writer reserves the estimate once; far below the text it copies again, far above it wastes.
+    PropList workspace;
+    for (int w = 0; w < 3; ++w) {
+        PropList* window = workspace.NewSubList("Window" + std::to_string(w));
+        window->SetValue("SzPos", std::vector<std::int32_t>{10, 20, 1200, 800});
+        for (int f = 0; f < 40; ++f) {
+            PropList* frame = window->NewSubList("Frame" + std::to_string(f));
+            frame->SetValue("TabType", "com.example.panel.type" + std::to_string(f));
+            frame->SetValue("Placement", 0.25f * float(f % 4));
+            frame->SetValue("Front", f % 3);
+            frame->SetValue("Hidden", f % 2 == 0);
+        }
+    }
+    PropList everyKind = EveryKind();
+    for (PropList const* list : {&workspace, &everyKind}) {
+        std::string xml;
+        list->OutputAsXMLFragment(xml);
+        std::size_t estimate = list->EstimatedXMLSize();
+        EXPECT_GE(estimate, xml.size() * 9 / 10);
+        EXPECT_LE(estimate, xml.size() * 2);
+    }
+}

@@ -361,6 +361,35 @@ bool PropList::operator==(PropList const& other) const {
     return true;
 }
 
+std::size_t PropList::EstimatedXMLSize() const {
+    // Tags and line ends around each pair and value, and numbers at their longest common length.
+    constexpr std::size_t pair = 60, scalar = 40, element = 24;
+    std::size_t size = 32;
+    for (Entry const& e : entries_) {
+        size += pair + e.key.size();
+        if (auto const* sub = std::get_if<std::unique_ptr<PropList>>(&e.value)) {
+            size += *sub ? (*sub)->EstimatedXMLSize() : 32;
+        } else if (auto const* s = std::get_if<std::string>(&e.value)) {
+            size += element + s->size();
+        } else if (auto const* b = std::get_if<Bytes>(&e.value)) {
+            size += element + b->bytes.size();
+        } else if (auto const* l16 = std::get_if<std::vector<std::u16string>>(&e.value)) {
+            for (std::u16string const& t : *l16) {
+                size += element + t.size() * 3;
+            }
+        } else if (auto const* l8 = std::get_if<std::vector<std::string>>(&e.value)) {
+            for (std::string const& t : *l8) {
+                size += element + t.size();
+            }
+        } else if (auto const* li = std::get_if<std::vector<std::int32_t>>(&e.value)) {
+            size += li->size() * scalar;
+        } else {
+            size += scalar;
+        }
+    }
+    return size;
+}
+
 void PropList::OutputAsXMLFragment(std::string& out) const {
     out += "<prop.list>\r\n";
     for (Entry const& e : entries_) {

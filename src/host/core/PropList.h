@@ -112,6 +112,9 @@ public:
     // Appends the XML of this list (one prop.list element with its pairs, every line ending in
     // CR LF) to out.
     void OutputAsXMLFragment(std::string& out) const;
+    // About the number of bytes OutputAsXMLFragment appends (never far below it), so that a writer
+    // can reserve its text once instead of copying it at every doubling.
+    std::size_t EstimatedXMLSize() const;
 
     // Deep equality: same keys, same kinds, same values.
     bool operator==(PropList const& other) const;

@@ -359,6 +359,7 @@ void ParseDocument(std::string text, PropList& list, std::u16string const& sourc
 
 std::string DocumentText(PropList const& list) {
     std::string out = detail::DocumentHead;
+    out.reserve(out.size() + list.EstimatedXMLSize() + 64);
     list.OutputAsXMLFragment(out);
     out += detail::DocumentTail;
     return out;
