@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         if (only != 0 && n != only) {
             continue;
         }
-        int runs = n == 1024 ? 5 : 9;
+        int runs = 9;
         std::unique_ptr<Host> host;
         // Each host resets the desktop: the old one goes first.
         auto fresh = [&] {
