@@ -2,6 +2,7 @@
 #include "host/ui/canvasor/Canvasor.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <unordered_map>
 
 namespace canvasor {
@@ -133,9 +134,20 @@ void Canvasor::DrawImage(Image const& image, RectF const& r, float opacity) {
         return;
     }
     cairo_save(cr_);
-    cairo_translate(cr_, r.left, r.top);
-    cairo_scale(cr_, r.width / image.Width(), r.height / image.Height());
-    cairo_set_source_surface(cr_, image.Surface(), 0, 0);
+    if (r.width == float(image.Width()) && r.height == float(image.Height())) {
+        // At its own size an image lands on whole device pixels: sharp, and a plain copy rather
+        // than a resampling.
+        double x = r.left, y = r.top;
+        cairo_user_to_device(cr_, &x, &y);
+        x = std::floor(x + 0.5);
+        y = std::floor(y + 0.5);
+        cairo_device_to_user(cr_, &x, &y);
+        cairo_set_source_surface(cr_, image.Surface(), x, y);
+    } else {
+        cairo_translate(cr_, r.left, r.top);
+        cairo_scale(cr_, r.width / image.Width(), r.height / image.Height());
+        cairo_set_source_surface(cr_, image.Surface(), 0, 0);
+    }
     cairo_paint_with_alpha(cr_, opacity);
     cairo_restore(cr_);
 }
