@@ -73,6 +73,7 @@ void WorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> panel, long index, bo
         UpdateForTabContainerChanges();
     }
     BringTabToFront(index);
+    GetLMFrame()->ReportsChanged(); // as when one is taken out
     if (!GetTopLevelWindow()->IsInterim() && select && GetWorkspace()) {
         GetWorkspace()->SetFocusedTabPanel(panel.get());
     }
@@ -145,6 +146,7 @@ boost::intrusive_ptr<TabPanel> WorkspaceFrame::DetachTabPanel(long index) {
     }
     well->RemoveTab(index);
     GetContainer()->ChildRemove(panel.get());
+    GetLMFrame()->ReportsChanged(); // one tab fewer may turn the tabs to the side, and the snap sizes
     UpdateForTabContainerChanges();
     if (cleared && GetTabCount() > 0) {
         well->SetFrontmost(front < GetTabCount() ? front : front - 1);

@@ -127,12 +127,13 @@ public:
 
     // --- Settings ---
 
-    void SetBorderSize(long size) { borderSize_ = size; }
+    // The three settings every frame's edges are measured with store only (no layout); a change
+    // also forgets what the layout knew about settled subtrees.
+    void SetBorderSize(long size) { ChangeSetting(borderSize_, size); }
     long GetBorderSize() const { return borderSize_; }
-    void SetSplitterHalfWidth(long halfWidth) { splitterHalfWidth_ = halfWidth; }
+    void SetSplitterHalfWidth(long halfWidth) { ChangeSetting(splitterHalfWidth_, halfWidth); }
     long GetSplitterHalfWidth() const { return splitterHalfWidth_; }
-    // Stores the rectangle only; no layout.
-    void SetContainingRect(RectT const& rect) { containingRect_ = rect; }
+    void SetContainingRect(RectT const& rect) { ChangeSetting(containingRect_, rect); }
     RectT GetContainingRect() const { return containingRect_; }
     void SetUserAdjustingSplitter(bool adjusting) { userAdjustingCount_ += adjusting ? 1 : -1; }
     bool GetUserAdjustingSplitter() const { return userAdjustingCount_ > 0; }
@@ -206,7 +207,8 @@ public:
     // follows an added frame passes over marked subtrees instead of visiting them, which makes an
     // add cost what it moves rather than the whole tree, with the very result of a full pass. Every
     // other pass visits the whole tree, so a host that changes what a frame reports without
-    // telling the frame (Frame::ReportsChanged) still sees it taken into account at the next one.
+    // telling the frame (Frame::ReportsChanged; a panel calls TabPanel::SnapSizesChanged) still
+    // sees it taken into account at the next one.
     enum SettledPass : unsigned { SettledRefresh = 1, SettledFitPlain = 2, SettledFitKeep = 4 };
     // Turns the passing over off process-wide, so a test can compare against full passes.
     static void SetSettledSkippingEnabled(bool enabled) { settledSkippingEnabled = enabled; }
@@ -277,6 +279,14 @@ private:
     // subtree can be moved without carrying away, or leaving behind, a refresh that covered it.
     void SettleMarksAbove(LayoutManagerElement* e);
     void ForgetSettled() { settledEpoch_ = ++lastSettledEpoch; }
+    template <typename T> void ChangeSetting(T& field, T const& value) {
+        if (!(field == value)) {
+            field = value;
+            ForgetSettled();
+        }
+    }
+    // Forgets the settled subtrees when the host's tab sizes differ from those of the last pass.
+    void CheckHostTabSizes();
 
     // Wraps each public edit; when the outermost one ends, debug builds check the tree, so a
     // malformed tree stops at the edit that made it rather than at a later crash.

@@ -40,13 +40,18 @@ void LayoutManager::NoteChange(LayoutManagerElement* e) {
 LayoutManager::SettledScope::SettledScope(LayoutManager& manager)
     : manager_(manager) {
     if (manager.settledDepth_++ == 0) {
-        // Frames' minimum sizes follow the host's tab sizes, which it changes without a word.
-        long width = manager.GetTabMinWidth(), height = manager.GetTabMinHeight();
-        if (width != manager.settledTabMinWidth_ || height != manager.settledTabMinHeight_) {
-            manager.settledTabMinWidth_ = width;
-            manager.settledTabMinHeight_ = height;
-            manager.ForgetSettled();
-        }
+        manager.CheckHostTabSizes();
+    }
+}
+
+void LayoutManager::CheckHostTabSizes() {
+    // Frames' minimum sizes follow the host's tab sizes, which it may change without a word. Every
+    // pass looks, so that marks made under other sizes are never taken for current ones.
+    long width = GetTabMinWidth(), height = GetTabMinHeight();
+    if (width != settledTabMinWidth_ || height != settledTabMinHeight_) {
+        settledTabMinWidth_ = width;
+        settledTabMinHeight_ = height;
+        ForgetSettled();
     }
 }
 

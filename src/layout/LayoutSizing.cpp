@@ -31,6 +31,7 @@ LayoutManager::ReportPassScope::ReportPassScope(LayoutManager& manager, ReportPa
     if (manager.reportPassKind_ != kind) {
         manager.reportPass_ = ++manager.lastReportPass_;
         manager.reportPassKind_ = kind;
+        manager.CheckHostTabSizes();
     }
 }
 

@@ -58,6 +58,12 @@ void TabPanel::SetLocked(bool locked) {
     }
 }
 
+void TabPanel::SnapSizesChanged() {
+    if (frame_) {
+        frame_->GetLMFrame()->ReportsChanged();
+    }
+}
+
 std::string TabPanel::SaveStateText() {
     orvcore::proplist::PropList state;
     SaveStateData(&state);

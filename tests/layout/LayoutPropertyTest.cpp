@@ -40,6 +40,13 @@ public:
             window.layoutEnabled = !window.layoutEnabled;
             return window.layoutEnabled ? "Layout on" : "Layout off";
         }
+        if (skipRefreshes && Pick(15) == 0) {
+            // New edge thicknesses, stored only: the next pass measures every frame with them.
+            layout->SetSplitterHalfWidth(1 + Pick(3));
+            layout->SetBorderSize(Pick(3));
+            return "Edges " + std::to_string(layout->GetSplitterHalfWidth()) + " " +
+                   std::to_string(layout->GetBorderSize());
+        }
         int pick = Pick(9 + adds);
         switch (pick >= 9 ? 0 : pick + 1) {
         case 0:

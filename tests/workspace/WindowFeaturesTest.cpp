@@ -329,6 +329,20 @@ TEST_F(WindowFeatures, FramesAddedOneByOneAreLaidOutAsByFullPasses) {
             } else if (what == 9 && which % 4 == 0) {
                 RectT r(50, 50, 900 + long(which % 500), 600 + long(which % 300));
                 Desktop::Get().SetWindowRect(window.GetPlatformWindow(), r);
+            } else if (what == 9 && which % 4 == 1 && frame->GetTabCount() > 1) {
+                frame->DetachTabPanel(frame->GetTabCount() - 1); // often behind the front one
+            } else if (what == 9 && which % 4 == 2) {
+                if (auto* sized = dynamic_cast<SizedPanel*>(frame->GetFrontTabPanel())) {
+                    sized->SetSnapSizes({PointT(long(which % 7) * 60, long(which % 5) * 50)});
+                }
+            } else if (what == 9 && w == 0) {
+                // The host's tab width changes without a word, both windows are laid out again with
+                // it, and it changes back: what settled under the other width must not count.
+                workspace->tabMinWidth = 50;
+                for (auto const& each : windows) {
+                    each->GetLayoutManager()->ReLayout(false, true, false);
+                }
+                workspace->tabMinWidth = 35;
             }
         }
         LayoutManager::SetSettledSkippingEnabled(true);

@@ -68,6 +68,11 @@ public:
     SizedPanel(Workspace* ws, std::vector<orvui::ui::PointT> sizes)
         : PaintedPanel(ws, nullptr, "sized", canvasor::ColorRGBA(0.5f, 0.5f, 0.5f, 1), nullptr)
         , snapSizes_(std::move(sizes)) {}
+    // New sizes, told to the frame's layout as a panel does.
+    void SetSnapSizes(std::vector<orvui::ui::PointT> sizes) {
+        snapSizes_ = std::move(sizes);
+        SnapSizesChanged();
+    }
 
 private:
     void DoGetSnapSizes(std::vector<orvui::ui::PointT>& out) const override {
@@ -118,6 +123,7 @@ private:
 
 class HostWorkspace : public Workspace {
 public:
+    unsigned short GetTabMinWidth() const override { return tabMinWidth; }
     void NotifyObliterating(TabPanel* panel) override {
         log.push_back("obliterating " + panel->GetTabType());
     }
@@ -133,6 +139,7 @@ public:
     void DoWorkspaceCmdDelete() override { log.push_back("command delete"); }
     void DoWorkspaceCmdReset() override { log.push_back("command reset"); }
     std::vector<std::string> log;
+    unsigned short tabMinWidth = 35;
 };
 
 // Colours of the three panel kinds every test registers.
