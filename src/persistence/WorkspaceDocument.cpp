@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <unordered_set>
 
@@ -136,13 +137,63 @@ void Unplace(TabPanel& panel) {
     }
 }
 
+thread_local TabPoolIndex* TabPoolIndex::innermost = nullptr;
+
+TabPoolIndex::TabPoolIndex(ReusableTabPool& pool)
+    : pool_(pool)
+    , outer_(innermost) {
+    innermost = this;
+    Build();
+}
+
+TabPoolIndex::~TabPoolIndex() {
+    innermost = outer_;
+}
+
+TabPoolIndex* TabPoolIndex::Of(ReusableTabPool const& pool) {
+    for (TabPoolIndex* index = innermost; index; index = index->outer_) {
+        if (&index->pool_ == &pool) {
+            return index;
+        }
+    }
+    return nullptr;
+}
+
+void TabPoolIndex::Build() {
+    byType_.clear();
+    for (auto it = pool_.begin(); it != pool_.end(); ++it) {
+        byType_[(*it)->GetTabType()].first.push_back(it);
+    }
+    size_ = pool_.size();
+}
+
+boost::intrusive_ptr<TabPanel> TabPoolIndex::Take(std::string const& type) {
+    if (pool_.size() != size_) {
+        Build();
+    }
+    auto found = byType_.find(type);
+    if (found == byType_.end() || found->second.second == found->second.first.size()) {
+        return nullptr;
+    }
+    ReusableTabPool::iterator place = found->second.first[found->second.second++];
+    boost::intrusive_ptr<TabPanel> panel = *place;
+    pool_.erase(place);
+    --size_;
+    return panel;
+}
+
 boost::intrusive_ptr<TabPanel> TakeOrCreateTabPanel(Workspace& workspace, std::string const& type,
                                                     ReusableTabPool& pool, WorkspaceFrameBase* frame) {
-    auto found =
-        std::find_if(pool.begin(), pool.end(), [&](auto const& p) { return p->GetTabType() == type; });
-    if (found != pool.end()) {
-        boost::intrusive_ptr<TabPanel> panel = *found;
+    boost::intrusive_ptr<TabPanel> panel;
+    if (TabPoolIndex* index = TabPoolIndex::Of(pool)) {
+        panel = index->Take(type);
+    } else if (auto found = std::find_if(pool.begin(), pool.end(),
+                                         [&](auto const& p) { return p->GetTabType() == type; });
+               found != pool.end()) {
+        panel = *found;
         pool.erase(found);
+    }
+    if (panel) {
         Unplace(*panel);
         return panel;
     }
@@ -537,6 +588,7 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     }
     UI_NodeManager::GroupingFocusChanges grouping;
     boost::intrusive_ptr<TopLevelWindow> keep(window.IsReferenced() ? &window : nullptr);
+    std::unique_ptr<TabPoolIndex> poolIndex(TabPoolIndex::Of(pool) ? nullptr : new TabPoolIndex(pool));
     // The window is painted once, after the restore, not after every step of rebuilding it. It is
     // marked whole from the start, so the many nodes that move on the way mark nothing more.
     struct RedrawsSuspended {
@@ -726,6 +778,8 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     // to be emptied below, so every record lands in the window it names.
     std::list<boost::intrusive_ptr<TopLevelWindow>> unfilled;
     std::int64_t next = 0;
+    // Until the host reads its own data, only the windows' restores take from the pool.
+    auto poolIndex = std::make_unique<TabPoolIndex>(pool);
     for (auto const& [index, windowList] : windowRecords) {
         for (; next < index && !existing.empty(); ++next) {
             unfilled.push_back(NextWindowToFill(workspace, existing));
@@ -738,6 +792,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
             existing.push_back(window);
         }
     }
+    poolIndex.reset();
     if (PropList const* instance = list.GetSubList("WSInstanceData")) {
         workspace.ReadWorkspaceData(*instance, pool);
     }

@@ -99,6 +99,15 @@ TEST_F(WorkspaceDocument, RestoringIntoTheSameWorkspaceReusesEveryPanel) {
     right->BringTabToFront(0L);
     Painted(bottom->GetFrontTabPanel())->state = "bus 2";
     TabPanel* editor = left->GetFrontTabPanel();
+    // The mixer that comes first in the window's order of frames and tabs, which is the pool's.
+    TabPanel* firstMixer = nullptr;
+    for (unsigned long f = 0; f < main->GetFrameCount() && !firstMixer; ++f) {
+        for (long t = 0; t < main->GetFrame(f)->GetTabCount() && !firstMixer; ++t) {
+            if (main->GetFrame(f)->GetTabPanel(t)->GetTabType() == "mixer") {
+                firstMixer = main->GetFrame(f)->GetTabPanel(t);
+            }
+        }
+    }
     PropList before;
     SaveWorkspace(*workspace, before, u"");
 
@@ -117,6 +126,11 @@ TEST_F(WorkspaceDocument, RestoringIntoTheSameWorkspaceReusesEveryPanel) {
     EXPECT_NE(std::find(panels.begin(), panels.end(), editor), panels.end());
     EXPECT_NE(std::find(panels.begin(), panels.end(), mixer), panels.end());
     EXPECT_EQ(editor->GetFrame()->GetTopLevelWindow(), main);
+    // Of two panels of a type, the first in the pool goes to the first place the document names:
+    // the bottom frame, which the document holds before the right one.
+    ASSERT_NE(firstMixer, nullptr);
+    ASSERT_NE(firstMixer->GetFrame(), nullptr);
+    EXPECT_EQ(firstMixer->GetFrame()->GetTabCount(), 1);
 }
 
 TEST_F(WorkspaceDocument, AFreshWorkspaceRestoresTheSameDocument) {

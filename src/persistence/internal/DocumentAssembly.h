@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,33 @@ namespace orvworkspace::workspace {
 // type's creator; null when there is none.
 boost::intrusive_ptr<TabPanel> TakeOrCreateTabPanel(Workspace& workspace, std::string const& type,
                                                     ReusableTabPool& pool, WorkspaceFrameBase* frame);
+
+// While one lives, TakeOrCreateTabPanel finds the pool's panels by type through it rather than by
+// looking through the pool (restoring a thousand frames takes a thousand panels from a pool of a
+// thousand). Meanwhile only TakeOrCreateTabPanel takes from the pool; a pool whose size changed
+// behind the index's back is indexed again.
+class TabPoolIndex {
+public:
+    explicit TabPoolIndex(ReusableTabPool& pool);
+    ~TabPoolIndex();
+    TabPoolIndex(TabPoolIndex const&) = delete;
+    TabPoolIndex& operator=(TabPoolIndex const&) = delete;
+
+    // The live index of a pool, or null.
+    static TabPoolIndex* Of(ReusableTabPool const& pool);
+    // The first panel of the type in pool order, taken out of the pool; null when there is none.
+    boost::intrusive_ptr<TabPanel> Take(std::string const& type);
+
+private:
+    void Build();
+
+    ReusableTabPool& pool_;
+    // Per type, the panels' places in pool order, and how many of them were taken.
+    std::unordered_map<std::string, std::pair<std::vector<ReusableTabPool::iterator>, std::size_t>> byType_;
+    std::size_t size_ = 0;
+    TabPoolIndex* outer_;
+    static thread_local TabPoolIndex* innermost;
+};
 // Every panel of the workspace now: in frames, static bars and hidden tabs, in window order.
 ReusableTabPool CollectReusableTabs(Workspace& workspace);
 
