@@ -95,6 +95,9 @@ public:
     Workspace& GetWorkspace() const { return workspace_; }
     void AddMenuHelper(MenuHelperBase* helper);
     void RemoveMenuHelper(MenuHelperBase* helper);
+    // Expires when the manager goes: a helper that outlives it (a chooser in a panel the host
+    // destroys later) then leaves it alone.
+    std::weak_ptr<void> GetLifetime() const { return lifetime_; }
 
     // --- What tests and menus look at ---
     Table const& GetWorkspaceTable() const { return workspaces_; }
@@ -142,6 +145,7 @@ protected:
     SystemWorkspaceProviderBase* SystemProvider() const { return system_; }
 
 private:
+    std::shared_ptr<void> lifetime_ = std::make_shared<char>(0);
     void CheckInitialized() const;
     // Both read the settings document Initialize loaded once (haveSettings: there was one).
     void ReadSettingsCache(orvcore::proplist::PropList const& settings, bool haveSettings);

@@ -122,12 +122,15 @@ void JoinManager(UI_Popup& popup, orvworkspace::workspace::MenuHelperBase& helpe
 
 WorkspacesPopup::WorkspacesPopup(ManagerBase& manager)
     : UI_Popup(0, false)
-    , manager_(manager) {
+    , manager_(manager)
+    , managerLifetime_(manager.GetLifetime()) {
     JoinManager(*this, *this, manager_, [this](UI_ControlChangedMessage* message) { PopupChanged(message); });
 }
 
 WorkspacesPopup::~WorkspacesPopup() {
-    manager_.RemoveMenuHelper(this);
+    if (!managerLifetime_.expired()) {
+        manager_.RemoveMenuHelper(this);
+    }
 }
 
 void WorkspacesPopup::RebuildMenu() {
@@ -160,6 +163,9 @@ void WorkspacesPopup::NewActiveWorkspace(std::u16string const&) {
 }
 
 void WorkspacesPopup::PopupChanged(UI_ControlChangedMessage*) {
+    if (managerLifetime_.expired()) {
+        return; // the manager has gone: there is nothing left to switch
+    }
     long chosen = GetValue();
     if (chosen >= GetItemCount() - EmptyFromEnd) {
         RunCommand(*this, manager_, chosen, Shown(manager_.GetCurrentWorkspace()));
@@ -175,12 +181,15 @@ namespace orv_v1 {
 WorkspacesPopup::WorkspacesPopup(ManagerBase& manager, bool withCommands)
     : UI_Popup(0, false)
     , manager_(manager)
+    , managerLifetime_(manager.GetLifetime())
     , withCommands_(withCommands) {
     JoinManager(*this, *this, manager_, [this](UI_ControlChangedMessage* message) { PopupChanged(message); });
 }
 
 WorkspacesPopup::~WorkspacesPopup() {
-    manager_.RemoveMenuHelper(this);
+    if (!managerLifetime_.expired()) {
+        manager_.RemoveMenuHelper(this);
+    }
 }
 
 void WorkspacesPopup::SetExternalBehavior(bool external) {
@@ -215,8 +224,8 @@ void WorkspacesPopup::NewActiveWorkspace(std::u16string const&) {
 }
 
 void WorkspacesPopup::PopupChanged(UI_ControlChangedMessage*) {
-    if (externalBehavior_) {
-        return; // the host reads the control itself
+    if (externalBehavior_ || managerLifetime_.expired()) {
+        return; // the host reads the control itself, or the manager has gone
     }
     long chosen = GetValue();
     if (withCommands_ && chosen >= GetItemCount() - EmptyFromEnd) {

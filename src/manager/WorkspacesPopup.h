@@ -10,6 +10,8 @@
 #include "host/ui/controls/Popup.h"
 #include "manager/WorkspaceProviders.h"
 
+#include <memory>
+
 namespace orvui::controls {
 struct UI_ControlChangedMessage;
 }
@@ -36,6 +38,7 @@ private:
     void PopupChanged(orvui::controls::UI_ControlChangedMessage* message);
 
     orvworkspace::workspace::ManagerBase& manager_;
+    std::weak_ptr<void> managerLifetime_;
 };
 
 namespace orv_v1 {
@@ -60,6 +63,7 @@ private:
     void PopupChanged(orvui::controls::UI_ControlChangedMessage* message);
 
     orvworkspace::workspace::ManagerBase& manager_;
+    std::weak_ptr<void> managerLifetime_;
     bool externalBehavior_ = false;
     bool withCommands_;
 };

@@ -368,3 +368,19 @@ TEST_F(Chooser, AResetTheManagerRefusesIsToldToTheUserAndNothingChanges) {
     EXPECT_EQ(manager->GetCurrentWorkspace(), u"Grading");
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
 }
+
+TEST_F(Chooser, AChooserThatOutlivesItsManagerLeavesItAlone) {
+    // A host may take its manager down before the panels that hold a chooser: the chooser then
+    // neither unregisters from the freed manager nor switches through it.
+    Start();
+    manager->CreateUserWorkspace(u"Alpha");
+    auto popup = Place(new NotifiedPopup(*manager));
+    boost::intrusive_ptr<orvworkspace::sharedui::orv_v1::WorkspacesPopup> older(
+        new orvworkspace::sharedui::orv_v1::WorkspacesPopup(*manager, true));
+    manager.reset();
+    popup->Choose(0);
+    main->ChildRemove(popup.get());
+    popup.reset();
+    older.reset();
+    EXPECT_TRUE(Commands().empty());
+}

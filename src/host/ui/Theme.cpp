@@ -109,6 +109,17 @@ void InstallThemeChangedFunction(std::function<void()> function) {
     changed = std::move(function);
 }
 
+void Theme::SetIconType(int type, bool notify) {
+    iconType_ = type;
+    if (notify) {
+        NotifyChanged();
+    }
+}
+
+int GetIconType() {
+    return Theme::Current().GetIconType();
+}
+
 canvasor::ColorRGBA GetColor(int number) {
     return Theme::Current().GetColor(number);
 }

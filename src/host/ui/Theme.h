@@ -64,6 +64,10 @@ public:
     void SetTrackColor(std::string const& key, float brightness, canvasor::ColorRGBA color);
     std::map<float, canvasor::ColorRGBA> GetTrack(std::string const& key) const;
     std::map<std::string, std::map<float, canvasor::ColorRGBA>> const& GetTracks() const { return tracks_; }
+    // Which icon set the theme draws tools with: IconTypeNormal, or IconTypeDisabled for the
+    // greyed set (icons named with "_D").
+    int GetIconType() const { return iconType_; }
+    void SetIconType(int type, bool notify = true);
 
     void NotifyChanged() const;
 
@@ -73,7 +77,13 @@ private:
     float brightness_ = 0.5f;
     std::map<FontKind, std::string> fonts_;
     std::map<std::string, std::map<float, canvasor::ColorRGBA>> tracks_;
+    int iconType_ = 1;
 };
+
+inline constexpr int IconTypeNormal = 1;
+inline constexpr int IconTypeDisabled = 2;
+// The current theme's icon set.
+int GetIconType();
 
 // Installs the function run whenever the current theme changes (one at a time; empty removes it).
 void InstallThemeChangedFunction(std::function<void()> function);

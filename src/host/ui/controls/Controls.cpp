@@ -98,13 +98,45 @@ void UI_Button::UI_Draw(Canvasor& c) {
 
 unsigned long UI_PictureButton::GetState() const {
     unsigned long state = 0;
-    if (IsPressed()) {
+    if (IsPressed() || down_) {
         state |= 1UL << 2;
     }
     if (!IsEnabled()) {
         state |= 1UL << 4;
     }
     return state;
+}
+
+void UI_PictureButton::SetDown(bool down) {
+    if (down != down_) {
+        down_ = down;
+        UI_Invalidate();
+    }
+}
+
+void UI_PictureButton::SetToolTip(std::u16string text, long width) {
+    toolTip_ = std::move(text);
+    toolTipWidth_ = width;
+}
+
+void UI_PictureButton::SendButtonChangedMessage(orvcore::utility::Flags<unsigned char> flags) {
+    SendChanged(long(flags.Get()));
+}
+
+bool UI_PictureButton::UI_DoMouseEvent(ui::UI_Node* target, ui::MouseEvent& event) {
+    if (kind_ == Kind::Push) {
+        return UI_Button::UI_DoMouseEvent(target, event);
+    }
+    if (!IsEnabled() || event.GetButton() != 0) {
+        return false;
+    }
+    if (event.IsAction(ui::action::Press)) {
+        boost::intrusive_ptr<ui::UI_Node> keep(IsReferenced() ? this : nullptr);
+        SendButtonChangedMessage(
+            orvcore::utility::Flags<unsigned char>(static_cast<unsigned char>(event.GetModifiers() & 0xFF)));
+        return true;
+    }
+    return event.IsAction(ui::action::Release);
 }
 
 void UI_PictureButton::UI_Draw(Canvasor& c) {
@@ -114,9 +146,13 @@ void UI_PictureButton::UI_Draw(Canvasor& c) {
         return;
     }
     RectF r = UI_GetLocalBounds();
-    c.DrawImage(picture,
-                RectF((r.width - float(picture.Width())) / 2, (r.height - float(picture.Height())) / 2,
-                      float(picture.Width()), float(picture.Height())));
+    if (down_) {
+        c.FillRect(r, ui::GetColor(ui::color::ControlHighlight));
+    }
+    float offset = down_ || IsPressed() ? DownOffset : 0.0f;
+    c.DrawImage(picture, RectF((r.width - float(picture.Width())) / 2 + offset,
+                               (r.height - float(picture.Height())) / 2 + offset, float(picture.Width()),
+                               float(picture.Height())));
 }
 
 // --- Check box ---
@@ -176,7 +212,9 @@ void UI_StaticText::SetText(std::u16string text) {
 }
 
 void UI_StaticText::UI_Draw(Canvasor& c) {
-    c.DrawText(UTF16to8(text_), PointF(0, 2), canvasor::Font(), Ink(IsEnabled()));
+    std::string text = UTF16to8(text_);
+    float x = rightAligned_ ? UI_GetLocalBounds().width - c.MeasureText(text, canvasor::Font()).width : 0.0f;
+    c.DrawText(text, PointF(x, 2), canvasor::Font(), Ink(IsEnabled()));
 }
 
 void UI_StaticImage::SetImage(canvasor::Image image) {

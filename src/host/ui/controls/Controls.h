@@ -3,6 +3,7 @@
 // Each is drawn in theme colours and operated through the desktop's input.
 #pragma once
 
+#include "host/core/Flags.h"
 #include "host/ui/canvasor/Image.h"
 #include "host/ui/controls/ControlView.h"
 
@@ -38,16 +39,40 @@ private:
     bool pressed_ = false;
 };
 
-// A button whose picture for each state (bit 2 pressed, bit 4 disabled) comes from a supply function.
+// A button whose picture for each state (bit 2 pressed or down, bit 4 disabled) comes from a supply
+// function. A push button clicks on release. A tool button acts on the press instead: it reports
+// the change (SendButtonChangedMessage, with the modifier keys held) and stays down until its owner
+// puts it up, the way a palette's buttons behave. A button may carry a tool tip.
 class UI_PictureButton : public UI_Button {
 public:
     using PictureSupply = std::function<canvasor::Image(unsigned long state)>;
+    enum class Kind { Push, Tool };
+    // How far the picture moves right and down while the button is down.
+    static constexpr float DownOffset = 1.0f;
+
     void SetPictureSupply(PictureSupply supply) { supply_ = std::move(supply); }
+    void SetKind(Kind kind) { kind_ = kind; }
+    Kind GetKind() const { return kind_; }
     unsigned long GetState() const;
+    bool IsDown() const { return down_; }
+    void SetDown(bool down);
+    void SetToolTip(std::u16string text, long width = 0);
+    std::u16string const& GetToolTip() const { return toolTip_; }
+    long GetToolTipWidth() const { return toolTipWidth_; }
+
+    // The user changed the button (a tool button's press): tells the changed function, with the
+    // modifier flags as the value. Subclasses decide first what the change means.
+    virtual void SendButtonChangedMessage(orvcore::utility::Flags<unsigned char> flags);
+
+    bool UI_DoMouseEvent(ui::UI_Node* target, ui::MouseEvent& event) override;
     void UI_Draw(canvasor::Canvasor& c) override;
 
 private:
     PictureSupply supply_;
+    Kind kind_ = Kind::Push;
+    bool down_ = false;
+    std::u16string toolTip_;
+    long toolTipWidth_ = 0;
 };
 
 class UI_Checkbox : public UI_InteractiveControlView {
@@ -72,10 +97,14 @@ public:
         : text_(std::move(text)) {}
     void SetText(std::u16string text);
     std::u16string const& GetText() const { return text_; }
+    // Whether the text ends at the right edge instead of starting at the left one.
+    void SetRightAligned(bool right) { rightAligned_ = right; }
+    bool IsRightAligned() const { return rightAligned_; }
     void UI_Draw(canvasor::Canvasor& c) override;
 
 private:
     std::u16string text_;
+    bool rightAligned_ = false;
 };
 
 class UI_StaticImage : public UI_ControlView {

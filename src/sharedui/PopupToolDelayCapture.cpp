@@ -1,0 +1,59 @@
+// Waiting for a held press to become a menu.
+#include "sharedui/PopupToolDelayCapture.h"
+
+#include "host/ui/NodeManager.h"
+#include "sharedui/ToolPictureButton.h"
+
+namespace orvworkspace::sharedui {
+
+PopupToolDelayCapture::PopupToolDelayCapture(boost::intrusive_ptr<ToolPictureButton> button, float delay,
+                                             bool changed)
+    : timerId_(orvui::ui::UI_NodeManager::Get()->GetUniqueTimerID())
+    , delay_(delay)
+    , changed_(changed)
+    , button_(std::move(button)) {}
+
+PopupToolDelayCapture::~PopupToolDelayCapture() = default;
+
+void PopupToolDelayCapture::Begin() {
+    button_->InstallTimer(timerId_, delay_, false);
+}
+
+void PopupToolDelayCapture::End() {
+    button_->RemoveTimer(timerId_);
+    orvui::ui::UI_NodeManager::Get()->EndInputCapture(this);
+}
+
+void PopupToolDelayCapture::TimerFired() {
+    if (fired_) {
+        return;
+    }
+    fired_ = true;
+    boost::intrusive_ptr<ToolPictureButton> button = button_;
+    End();
+    button->PopupToolMenu();
+    if (changed_) {
+        button->ToolChanged();
+        button->NotifyChanged();
+    }
+}
+
+bool PopupToolDelayCapture::HandleMouseEvent(orvui::ui::MouseEvent& event) {
+    if (fired_ || !event.IsAction(orvui::ui::action::Release)) {
+        return false;
+    }
+    fired_ = true;
+    boost::intrusive_ptr<ToolPictureButton> button = button_;
+    button->RemoveTimer(timerId_);
+    button->PopupTool(changed_, true);
+    // PopupTool ends this capture when it opens the menu; otherwise the press is over here.
+    orvui::ui::UI_NodeManager::Get()->EndInputCapture(this);
+    return true;
+}
+
+void PopupToolDelayCapture::CaptureEnded() {
+    // Ended by another capture before anything fired: the press simply stops.
+    button_->RemoveTimer(timerId_);
+}
+
+} // namespace orvworkspace::sharedui
