@@ -3,10 +3,12 @@
 #include "DemoHost.h"
 
 #include "DemoPanels.h"
+#include "DemoTools.h"
 #include "frames/WorkspaceFrame.h"
 #include "host/core/Error.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
+#include "host/ui/NodeManager.h"
 #include "host/ui/controls/TabWell.h"
 #include "manager/WorkspaceDialogs.h"
 #include "manager/WorkspaceDirs.h"
@@ -88,7 +90,7 @@ std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std:
     } else {
         return nullptr;
     }
-    builder->AddWindow(std::move(root), mainRect_, "");
+    builder->AddWindow(std::move(root), mainRect_, ToolsTabType); // the tool palette along the top
     return builder;
 }
 
@@ -108,6 +110,8 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     Desktop::Get().SetMenuBar(appWindow_, {u"Window"});
     workspace_ = new DemoWorkspace;
     RegisterPanelCreators(*workspace_);
+    RegisterToolIcons(*orvui::ui::UI_NodeManager::Get()->GetResourceManager());
+    RegisterToolsCreator(*workspace_);
     workspace_->AttachToClientApp(nullptr, nullptr, appWindow_, nullptr, false);
     std::u16string saved, archived, settings;
     orvworkspace::workspaceutils::GetWorkspaceDirs(nullptr, saved, archived, settings);

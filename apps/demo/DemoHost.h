@@ -22,6 +22,7 @@ namespace orvdemo {
 class DemoWorkspace : public orvworkspace::workspace::Workspace {
 public:
     void SetManager(orvworkspace::workspace::ManagerBase* manager) { manager_ = manager; }
+    orvworkspace::workspace::ManagerBase* GetManager() const { return manager_; }
     void DoWorkspaceCmdNew() override;
     void DoWorkspaceCmdDelete() override;
     void DoWorkspaceCmdReset() override;

@@ -1,7 +1,9 @@
 // The ten demo panels, each painting its own recognisable picture, and their creators.
 #include "DemoPanels.h"
 
+#include "DemoTools.h"
 #include "host/core/PropList.h"
+#include "host/core/TextConversion.h"
 #include "host/ui/canvasor/Canvasor.h"
 #include "workspace/TabPanel.h"
 #include "workspace/Workspace.h"
@@ -164,6 +166,9 @@ protected:
         }
         float playhead = r.left + r.width * 0.4f;
         c.FillRect(RectF(playhead, r.top, 2, r.height), ColorRGBA(0.95f, 0.3f, 0.3f, 1));
+        // The palette's active tool, as an editor shows it by the timeline's ruler.
+        c.DrawText("Tool: " + orvcore::utility::UTF16to8(ActiveToolName()),
+                   orvui::ui::PointF(r.left + 8, r.top + 5), TextFont(), Grey(0.85f));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Tour.h"
 
 #include "DemoHost.h"
+#include "DemoTools.h"
 #include "frames/WorkspaceFrame.h"
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
@@ -13,6 +14,8 @@
 #include "layout/LayoutWalk.h"
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
+#include "sharedui/ToolPictureButton.h"
+#include "sharedui/ToolPopupMenu.h"
 #include "support/UserActions.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
@@ -137,6 +140,9 @@ char const* Tour::BuiltInScript() {
            "# Close the meters from the Window menu and bring them back in their place.\n"
            "menu Audio Meters\n"
            "menu Audio Meters\n"
+           "# Pick the razor on the palette, then the rolling edit from its button's menu.\n"
+           "tool Razor\n"
+           "tool Rolling Edit\n"
            "new My Edit\n"
            "menu Color\n"
            "switch My Edit\n"
@@ -205,6 +211,27 @@ void Tour::Run(std::string const& line) {
         // A press on the menu bar's Window title, then a click on the item, as a hand would.
         AsTourStep([&] {
             orvtest::ChooseMenuItem(app_.GetAppWindow(), 0, orvcore::utility::UTF8to16(Rest(line, command)));
+        });
+    } else if (command == "tool") {
+        // Clicks on the palette, as a hand would: a button not yet active is activated by a click;
+        // a sub-tool not yet selected is chosen from the menu a second click opens.
+        std::string name = Rest(line, command);
+        ToolPlace place = FindTool(orvcore::utility::UTF8to16(name));
+        if (!place.button) {
+            throw TourError("no tool called '" + name + "' on the palette");
+        }
+        AsTourStep([&] {
+            orvworkspace::sharedui::ToolPictureButton& button = *place.button;
+            bool active = button.IsDown();
+            if (!active) {
+                orvtest::Click(orvtest::Middle(button.UI_GetGlobalRect()));
+            }
+            if (button.GetSelectedToolIndex() != place.subTool) {
+                orvtest::Click(orvtest::Middle(button.UI_GetGlobalRect()));
+                if (auto* menu = button.GetPopupMenu()) {
+                    orvtest::Click(orvtest::Middle(menu->GetButtonGlobalRect(std::size_t(place.subTool))));
+                }
+            }
         });
     } else if (command == "snapshot") {
         need(2, "snapshot NAME");

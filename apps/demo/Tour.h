@@ -14,6 +14,8 @@
 //                          (a workspace, a panel kind; a dialog it opens goes unanswered)
 //   new NAME               keep the arrangement as a new user workspace
 //   reset                  reset the current workspace to its original layout
+//   tool NAME              pick a tool of the palette by its name ("Razor", "Rolling Edit") with
+//                          real clicks: its button, and the sub-tool from the button's menu
 //   snapshot NAME          an extra snapshot under that name
 #pragma once
 

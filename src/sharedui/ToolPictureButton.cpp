@@ -178,10 +178,11 @@ void ToolPictureButton::PopupTool(bool changed, bool notify) {
 
 void ToolPictureButton::PopupToolMenu() {
     OS_Window* window = UI_GetContainingWindow();
-    boost::intrusive_ptr<ToolPictureButton> self(this);
-    popupMenu_ = new ToolPopupMenu(
-        window ? window->GetPlatformWindow() : 0,
-        [self](ToolPopupMenuChangedMessage* message) { self->PopupToolMenuChanged(message); });
+    // The button owns the menu, so the menu's callback never outlives it; holding the button from
+    // the callback would make a cycle that a menu still open when the tab goes would never break.
+    popupMenu_ =
+        new ToolPopupMenu(window ? window->GetPlatformWindow() : 0,
+                          [this](ToolPopupMenuChangedMessage* message) { PopupToolMenuChanged(message); });
     std::vector<boost::intrusive_ptr<ToolPopupMenuButton>> entries;
     for (long i = 0; i < GetSubToolSize(); ++i) {
         entries.emplace_back(new ToolPopupMenuButton(subTools_[std::size_t(i)], i == selectedToolIndex_,

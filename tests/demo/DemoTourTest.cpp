@@ -1,16 +1,22 @@
 // The demo's headless tour, step by step on the headless desktop: every step leaves a snapshot, the
 // arrangement changes as the step says, and the final document holds what the screen shows.
 #include "DemoHost.h"
+#include "DemoTools.h"
 #include "Tour.h"
 
 #include "frames/WorkspaceFrame.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
+#include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
+#include "persistence/WorkspaceDocument.h"
+#include "sharedui/ToolPictureButton.h"
+#include "sharedui/ToolsTab.h"
 #include "support/FileSizeLimit.h"
 #include "support/Leftovers.h"
 #include "support/SnapshotOnFailure.h"
 #include "support/TempDir.h"
+#include "support/UserActions.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
@@ -84,6 +90,8 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
         {"maximize timeline", {7, 1}},
         {"menu Audio Meters", {6, 1}},
         {"menu Audio Meters", {7, 1}},
+        {"tool Razor", {7, 1}},
+        {"tool Rolling Edit", {7, 1}},
         {"new My Edit", {7, 1}},
         {"menu Color", {3, 1}},
         {"switch My Edit", {7, 1}},
@@ -100,6 +108,10 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
         ASSERT_EQ(line, steps[checked].first);
         ASSERT_NO_THROW(tour.Run(line)) << line;
         EXPECT_EQ(Shape(), steps[checked].second) << line;
+        if (line.rfind("tool ", 0) == 0) {
+            EXPECT_EQ(orvdemo::ActiveToolName(), orvcore::utility::UTF8to16(line.substr(5)))
+                << "picked with clicks on the palette";
+        }
         if (line == "maximize timeline") {
             bool maximized =
                 app->GetWorkspace().GetMainTopLevelWindow()->GetLayoutManager()->GetMaximizedFrame();
@@ -154,7 +166,7 @@ TEST_F(DemoTour, ABadLineIsReportedWithItsNumberAndChangesNothing) {
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));
     for (char const* bad : {"jump", "drag source onto program sideways", "switch Nowhere", "float info",
-                            "float info here there", "toggle unicorn", "menu Nothing"}) {
+                            "float info here there", "toggle unicorn", "menu Nothing", "tool Scissors"}) {
         EXPECT_THROW(tour.Run(bad), orvdemo::TourError) << bad;
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));
@@ -230,4 +242,24 @@ TEST_F(DemoTour, AFirstWorkspaceThatCannotBeKeptLeavesTheDemoRunningWithNoneCurr
     EXPECT_EQ(app->GetManager().GetCurrentWorkspace(), u"");
     // With room again, the Window menu's workspaces work as ever.
     EXPECT_TRUE(app->GetManager().SetCurrentWorkspace(u"Editing"));
+}
+
+TEST_F(DemoTour, TheToolPaletteAlongTheTopSurvivesSaveAndRestore) {
+    auto* main = app->GetWorkspace().GetMainTopLevelWindow();
+    auto* palette =
+        dynamic_cast<orvworkspace::sharedui::ToolsTab*>(main->GetStaticElement(LayoutManager::Top));
+    ASSERT_NE(palette, nullptr) << "the built-in workspaces put the palette along the top";
+    EXPECT_TRUE(palette->IsRegularTab()) << "as a border strip (the flag reads so)";
+    orvtest::Click(orvtest::Middle(orvdemo::FindTool(u"Pen").button->UI_GetGlobalRect()));
+    EXPECT_EQ(orvdemo::ActiveToolName(), u"Pen");
+    PropList first;
+    SaveWorkspace(app->GetWorkspace(), first, u"Editing");
+    ASSERT_TRUE(RestoreWorkspace(app->GetWorkspace(), first, true, true, false));
+    PropList second;
+    SaveWorkspace(app->GetWorkspace(), second, u"Editing");
+    EXPECT_TRUE(first == second);
+    auto* back = dynamic_cast<orvworkspace::sharedui::ToolsTab*>(main->GetStaticElement(LayoutManager::Top));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsRegularTab());
+    EXPECT_EQ(orvdemo::ActiveToolName(), u"Pen");
 }

@@ -332,3 +332,16 @@ TEST_F(ToolsTabStories, AButtonWithSubToolsShowsItsTriangleAndTheGripperItsGradi
     EXPECT_TRUE(Looks(strip.Pixel(5, 0), orvui::ui::GetColor(orvui::ui::color::GripperTop), 0.05f));
     EXPECT_TRUE(Looks(strip.Pixel(5, 39), orvui::ui::GetColor(orvui::ui::color::GripperBottom), 0.05f));
 }
+
+TEST_F(ToolsTabStories, AMenuStillOpenGoesWithItsButton) {
+    ToolPictureButtonP edits = Button(101, {{2, u"Ripple"}, {3, u"Rolling"}});
+    Click(Middle(*edits));
+    Click(Middle(*edits));
+    ASSERT_TRUE(MenuShown(*edits));
+    orvui::ui::NativeWindow menuWindow = edits->GetPopupMenu()->GetPlatformWindow();
+    ASSERT_NE(orvui::ui::OS_Window::FromNative(menuWindow), nullptr);
+    map.RemoveAllButtonsFromToolTab(tab.get());
+    edits.reset();
+    EXPECT_EQ(orvui::ui::OS_Window::FromNative(menuWindow), nullptr) << "the menu went with the button";
+    EXPECT_EQ(orvui::ui::UI_NodeManager::Get()->GetInputCapture(), nullptr) << "and stopped watching clicks";
+}
