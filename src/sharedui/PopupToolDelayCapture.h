@@ -14,13 +14,16 @@ class ToolPictureButton;
 
 class PopupToolDelayCapture : public orvui::ui::InputCapture {
 public:
-    PopupToolDelayCapture(boost::intrusive_ptr<ToolPictureButton> button, float delay, bool changed);
+    // `press` is the mouse press that began the hold.
+    PopupToolDelayCapture(boost::intrusive_ptr<ToolPictureButton> button, float delay, bool changed,
+                          orvui::ui::MouseEvent const* press);
     ~PopupToolDelayCapture() override;
 
     // Installs the timer on the button; the toolkit's capture is begun by the caller.
     void Begin();
     unsigned long GetTimerID() const { return timerId_; }
     bool HasFired() const { return fired_; }
+    orvui::ui::PointT GetPressPoint() const { return pressedAt_; }
     // The button's timer with this capture's identifier went off.
     void TimerFired();
 
@@ -35,6 +38,8 @@ private:
     bool changed_;
     bool fired_ = false;
     boost::intrusive_ptr<ToolPictureButton> button_;
+    // Where the press was (the event itself is gone once the press has been handled).
+    orvui::ui::PointT pressedAt_;
 };
 
 } // namespace orvworkspace::sharedui

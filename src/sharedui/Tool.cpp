@@ -23,6 +23,17 @@ Tool::Tool(Tool const& other)
     , toolTipWidth_(other.toolTipWidth_)
     , basePNGName_(other.basePNGName_) {}
 
+Tool& Tool::operator=(Tool const& other) {
+    id_ = other.id_;
+    name_ = other.name_;
+    shortcutString_ = other.shortcutString_;
+    toolTipHint_ = other.toolTipHint_;
+    toolTipWidth_ = other.toolTipWidth_;
+    basePNGName_ = other.basePNGName_;
+    UpdateToolTip();
+    return *this;
+}
+
 void Tool::SetToolTipHintString(std::u16string const& hint) {
     toolTipHint_ = hint;
     UpdateToolTip();

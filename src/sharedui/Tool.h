@@ -17,7 +17,8 @@ class Tool : public boost::intrusive_ref_counter<Tool> {
 public:
     Tool(long id, std::u16string const& name, std::string const& basePNGName);
     Tool(Tool const& other);
-    Tool& operator=(Tool const&) = delete;
+    // Takes the other's description; stays with its own button.
+    Tool& operator=(Tool const& other);
     virtual ~Tool() = default;
 
     long GetID() const { return id_; }

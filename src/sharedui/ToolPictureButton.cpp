@@ -32,7 +32,9 @@ ToolPictureButton::ToolPictureButton(long id, boost::intrusive_ptr<Tool> tool,
 
 ToolPictureButton::~ToolPictureButton() {
     for (auto const& tool : subTools_) {
-        tool->SetParentButton(nullptr);
+        if (tool->parentButton_ == this) { // a tool added to another button since is that one's
+            tool->SetParentButton(nullptr);
+        }
     }
 }
 
@@ -48,11 +50,18 @@ Tool* ToolPictureButton::GetTool(long index) const {
     return index >= 0 && index < GetSubToolSize() ? subTools_[std::size_t(index)].get() : nullptr;
 }
 
-ToolsTab* ToolPictureButton::GetToolsTab() const {
+ToolsTab* ToolPictureButton::FindToolsTab() const {
     for (UI_Node* n = UI_GetParentNode(); n; n = n->UI_GetParentNode()) {
         if (auto* tab = dynamic_cast<ToolsTab*>(n)) {
             return tab;
         }
+    }
+    return nullptr;
+}
+
+ToolsTab* ToolPictureButton::GetToolsTab() const {
+    if (ToolsTab* tab = FindToolsTab()) {
+        return tab;
     }
     orvcore::config::ThrowError(orvcore::config::errors::InvalidTypeConversion);
 }
@@ -77,9 +86,11 @@ bool ToolPictureButton::ChangeButton() {
 }
 
 void ToolPictureButton::ToolChanged() {
-    if (!independentToggle_) {
+    // A button taken out of its tab during a press or while its menu was open has no tab to tell.
+    ToolsTab* tab = FindToolsTab();
+    if (!independentToggle_ && tab) {
         if (Tool* tool = GetSelectedTool()) {
-            GetToolsTab()->SetActiveToolID(tool->GetID());
+            tab->SetActiveToolID(tool->GetID());
         }
     }
 }
@@ -130,7 +141,8 @@ void ToolPictureButton::SendButtonChangedMessage(orvcore::utility::Flags<unsigne
     pendingFlags_ = flags;
     bool changed = ChangeButton();
     if (HasSubTools() && currentMouseEvent_) {
-        auto capture = std::make_shared<PopupToolDelayCapture>(this, float(HoldDelay), changed);
+        auto capture =
+            std::make_shared<PopupToolDelayCapture>(this, float(HoldDelay), changed, currentMouseEvent_);
         holdCapture_ = capture;
         capture->Begin();
         UI_NodeManager::Get()->BeginInputCapture(capture);
@@ -143,8 +155,8 @@ void ToolPictureButton::SendButtonChangedMessage(orvcore::utility::Flags<unsigne
 }
 
 bool ToolPictureButton::UI_DoMouseEvent(UI_Node* target, MouseEvent& event) {
-    if (event.GetClickCount() != 1 && !event.IsAction(action::Release) && !event.IsAction(action::Move)) {
-        return false;
+    if (event.GetClickCount() != 1) {
+        return false; // a double press, a release or a move is left to the nodes above
     }
     if (event.IsAction(action::Press) && event.GetButton() == 0) {
         MouseEvent* previous = currentMouseEvent_;
@@ -177,6 +189,8 @@ void ToolPictureButton::PopupTool(bool changed, bool notify) {
 // --- The sub-tool menu ---
 
 void ToolPictureButton::PopupToolMenu() {
+    // A menu opened within 0.1 s of the last one's closing must not be released by its timer.
+    RemoveTimer(timerId_);
     OS_Window* window = UI_GetContainingWindow();
     // The button owns the menu, so the menu's callback never outlives it; holding the button from
     // the callback would make a cycle that a menu still open when the tab goes would never break.
@@ -253,7 +267,7 @@ void ToolPictureButton::UI_Draw(canvasor::Canvasor& c) {
     c.LineTo(PointF(right - 3.5f, bottom));
     c.ClosePath();
     bool pressed = (GetState() & (1UL << 2)) != 0;
-    c.Fill(GetColor(pressed ? color::ToolTriangleDisabled : color::ToolTriangle));
+    c.Fill(GetColor(pressed ? color::ToolTriangleDown : color::ToolTriangle));
 }
 
 } // namespace orvworkspace::sharedui

@@ -65,6 +65,7 @@ public:
 
 private:
     friend class PopupToolDelayCapture;
+    friend class Tool;
 
     // Puts the button down and makes it the tab's active one; whether it became so.
     bool ChangeButton();
@@ -72,7 +73,9 @@ private:
     void ToolChanged();
     // The toolkit's own changed message, with the modifier flags of the press.
     void NotifyChanged();
+    // The tab above the button; raises InvalidTypeConversion without one.
     ToolsTab* GetToolsTab() const;
+    ToolsTab* FindToolsTab() const;
     canvasor::Image GetPictureButtonImage(unsigned long state) const;
     void UpdateToolTip();
     void Select(long index);

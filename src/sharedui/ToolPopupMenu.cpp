@@ -97,6 +97,12 @@ public:
     explicit Watch(ToolPopupMenu& menu)
         : menu_(&menu) {}
     void Forget() { menu_ = nullptr; }
+    // Another capture took over (a drag, a modal): the menu closes as if dismissed.
+    void CaptureEnded() override {
+        if (ToolPopupMenu* menu = menu_) {
+            menu->Close(-1);
+        }
+    }
 
     bool HandleMouseEvent(MouseEvent& event) override {
         if (!menu_) {

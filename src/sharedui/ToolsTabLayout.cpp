@@ -75,10 +75,8 @@ RectF ToolsTab::RegularRect(ControlIndexType index, RectF const& bounds) const {
         if (!searchBoxShown_) {
             return RectF(Right(bounds) - 1.0f, controlY, 1.0f, ControlHeight); // a sliver out of the way
         }
-        RectF chooser = RegularRect(WorkspacePopup, bounds);
-        float x = (HasArea(chooser) ? Right(chooser) : 3.0f + lumoraW) + Gap;
-        float width = std::min(SearchBoxWidth, Right(bounds) - Gap - x);
-        RectF box(x, controlY, std::max(width, 0.0f), ControlHeight);
+        float x = Right(RegularRect(WorkspacePopup, bounds)) + Gap;
+        RectF box(x, controlY, std::min(SearchBoxWidth, Right(bounds) - Gap - x), ControlHeight);
         if (box.width < box.height) {
             box.left += 200.0f; // too narrow to use: out of sight
         }

@@ -345,3 +345,76 @@ TEST_F(ToolsTabStories, AMenuStillOpenGoesWithItsButton) {
     EXPECT_EQ(orvui::ui::OS_Window::FromNative(menuWindow), nullptr) << "the menu went with the button";
     EXPECT_EQ(orvui::ui::UI_NodeManager::Get()->GetInputCapture(), nullptr) << "and stopped watching clicks";
 }
+
+TEST_F(ToolsTabStories, TheActiveButtonsMenuOpensWithoutTellingAndReopensAtOnce) {
+    ToolPictureButtonP edits = Button(101, {{2, u"Ripple"}, {3, u"Rolling"}});
+    Click(Middle(*edits));
+    ASSERT_EQ(changes, 1);
+    // Held once active: the menu opens and nothing new is told.
+    Desktop::Get().MouseDown(Middle(*edits));
+    Desktop::Get().AdvanceTime(0.3);
+    ASSERT_TRUE(MenuShown(*edits));
+    EXPECT_EQ(changes, 1);
+    Desktop::Get().MouseUp(Middle(*edits));
+    // Choosing the tool already selected changes nothing, and the menu still goes 0.1 s later.
+    Click(Middle(*edits->GetPopupMenu()->GetButton(0)));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tab->GetActiveToolID(), 2);
+    Desktop::Get().AdvanceTime(0.15);
+    EXPECT_EQ(edits->GetPopupMenu(), nullptr);
+
+    // A click on the button while its menu is open dismisses that menu and opens the next one,
+    // which the first one's release must not take away.
+    Click(Middle(*edits));
+    ASSERT_TRUE(MenuShown(*edits));
+    ToolPopupMenu* first = edits->GetPopupMenu();
+    Click(Middle(*edits));
+    ASSERT_TRUE(MenuShown(*edits));
+    EXPECT_NE(edits->GetPopupMenu(), first);
+    Desktop::Get().AdvanceTime(0.3);
+    EXPECT_TRUE(MenuShown(*edits)) << "the new menu stays until it is closed";
+}
+
+TEST_F(ToolsTabStories, AHostActivatesByIndexAndTheRowRemembersThePreviousTool) {
+    ToolPictureButtonP select = Button(100, {{1, u"Selection"}});
+    ToolPictureButtonP edits = Button(101, {{2, u"Ripple"}, {3, u"Rolling"}, {4, u"Rate Stretch"}});
+    edits->ActivateButton(2);
+    EXPECT_EQ(tab->GetActiveToolID(), 4);
+    EXPECT_EQ(edits->GetSelectedToolIndex(), 2);
+    edits->ActivateButton(7); // outside the list: the button stays as it is
+    EXPECT_EQ(edits->GetSelectedToolIndex(), 2);
+    select->ActivateButton();
+    EXPECT_FALSE(edits->IsDown());
+    EXPECT_EQ(tab->GetPreviouslyActiveToolID(), 4);
+    EXPECT_EQ(changes, 0) << "what the host does itself is not told back to it";
+
+    tab->AddSeparator();
+    try {
+        tab->GetToolPictureButton(2);
+        ADD_FAILURE() << "a divider was taken for a button";
+    } catch (orvcore::config::Error const& e) {
+        EXPECT_EQ(e.Facility(), 105);
+        EXPECT_EQ(e.Code(), 21);
+    }
+    map.RemoveAllButtonsFromToolTab(tab.get());
+    EXPECT_EQ(tab->GetActiveToolID(), -1);
+    EXPECT_EQ(tab->GetActiveButtonIndex(), -1);
+    EXPECT_EQ(tab->GetPreviouslyActiveToolID(), 4) << "the previous tool outlives the row";
+}
+
+TEST_F(ToolsTabStories, TheLumoraButtonAndTheSearchBoxTakeTheirPlacesInATab) {
+    std::int32_t label =
+        std::int32_t(std::ceil(canvasor::Canvasor::Measure("Workspace:", canvasor::Font()).width));
+    tab->ShowLumoraButton(true);
+    tab->ShowSearchBox(true);
+    tab->RelayoutControls(RectF(0, 0, 900, 60));
+    EXPECT_EQ(tab->GetLumoraButton()->UI_GetRect(), RectF(3, 27, 29, 20));
+    EXPECT_EQ(tab->ChildGet(ToolsTab::WorkspaceStatic)->UI_GetRect(), RectF(34, 27, float(label), 20));
+    float chooserX = std::ceil(float(label) + 3 + 33 + 5);
+    EXPECT_EQ(tab->ChildGet(ToolsTab::WorkspacePopup)->UI_GetRect(), RectF(chooserX, 27, 140, 20));
+    EXPECT_EQ(tab->GetSearchBox()->UI_GetRect(), RectF(chooserX + 145, 27, 194, 20));
+    EXPECT_TRUE(tab->GetSearchBox()->UI_IsShown());
+    // Too narrow for the box: it moves out of sight.
+    tab->RelayoutControls(RectF(0, 0, chooserX + 160, 60));
+    EXPECT_EQ(tab->GetSearchBox()->UI_GetRect().left, chooserX + 145 + 200);
+}

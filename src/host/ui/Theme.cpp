@@ -17,7 +17,7 @@ Theme::Theme() {
     colors_ = {
         {color::PanelBackground, ColorRGBA::FromBytes(50, 50, 50)},
         {color::ToolTriangle, ColorRGBA::FromBytes(200, 200, 200)},
-        {color::ToolTriangleDisabled, ColorRGBA::FromBytes(110, 110, 110)},
+        {color::ToolTriangleDown, ColorRGBA::FromBytes(110, 110, 110)},
         {color::FrameBorder, ColorRGBA::FromBytes(30, 30, 30)},
         {color::FocusedFrameBorder, ColorRGBA::FromBytes(64, 140, 240)},
         {color::WindowBackground, ColorRGBA::FromBytes(24, 24, 24)},

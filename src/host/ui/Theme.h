@@ -16,7 +16,7 @@ namespace orvui::ui {
 namespace color {
 inline constexpr int PanelBackground = 277;
 inline constexpr int ToolTriangle = 282;
-inline constexpr int ToolTriangleDisabled = 283;
+inline constexpr int ToolTriangleDown = 283;
 inline constexpr int FrameBorder = 284;
 inline constexpr int FocusedFrameBorder = 290;
 inline constexpr int WindowBackground = 293;
