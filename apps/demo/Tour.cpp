@@ -229,6 +229,7 @@ void Tour::Run(std::string const& line) {
             if (button.GetSelectedToolIndex() != place.subTool) {
                 orvtest::Click(orvtest::Middle(button.UI_GetGlobalRect()));
                 if (auto* menu = button.GetPopupMenu()) {
+                    Snapshot("tool-menu"); // the menu open, before the choice
                     orvtest::Click(orvtest::Middle(menu->GetButtonGlobalRect(std::size_t(place.subTool))));
                 }
             }

@@ -15,7 +15,8 @@
 //   new NAME               keep the arrangement as a new user workspace
 //   reset                  reset the current workspace to its original layout
 //   tool NAME              pick a tool of the palette by its name ("Razor", "Rolling Edit") with
-//                          real clicks: its button, and the sub-tool from the button's menu
+//                          real clicks: its button, and the sub-tool from the button's menu (with
+//                          a snapshot of the menu open before the choice)
 //   snapshot NAME          an extra snapshot under that name
 #pragma once
 

@@ -122,8 +122,10 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     EXPECT_EQ(checked, steps.size());
     EXPECT_EQ(app->GetManager().GetCurrentWorkspace(), u"My Edit");
 
-    // A snapshot for the start and for every step, each a real PNG of the screen.
-    ASSERT_EQ(tour.GetSnapshots().size(), steps.size() + 1);
+    // A snapshot for the start and for every step, and one of the sub-tool menu open, each a real
+    // PNG of the screen.
+    ASSERT_EQ(tour.GetSnapshots().size(), steps.size() + 2);
+    EXPECT_NE(tour.GetSnapshots()[9].filename().string().find("tool-menu"), std::string::npos);
     for (auto const& file : tour.GetSnapshots()) {
         std::ifstream png(file, std::ios::binary);
         char magic[8] = {};
