@@ -4,6 +4,7 @@
 #include "DemoTools.h"
 #include "Tour.h"
 
+#include "frames/TablessWorkspaceFrame.h"
 #include "frames/WorkspaceFrame.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
@@ -264,4 +265,42 @@ TEST_F(DemoTour, TheToolPaletteAlongTheTopSurvivesSaveAndRestore) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsRegularTab());
     EXPECT_EQ(orvdemo::ActiveToolName(), u"Pen");
+}
+
+TEST_F(DemoTour, ThePalettesGripperTearsItOffIntoAFloatingWindowAsATab) {
+    auto* main = app->GetWorkspace().GetMainTopLevelWindow();
+    auto* palette =
+        dynamic_cast<orvworkspace::sharedui::ToolsTab*>(main->GetStaticElement(LayoutManager::Top));
+    ASSERT_NE(palette, nullptr);
+    auto* strip = dynamic_cast<orvworkspace::workspace::TablessWorkspaceFrame*>(palette->GetFrame());
+    ASSERT_NE(strip, nullptr);
+    orvtest::Click(orvtest::Middle(strip->GetDragger()->UI_GetGlobalRect()));
+    windowsLeft = 2;
+    EXPECT_FALSE(main->HasStaticElement(LayoutManager::Top));
+    ASSERT_EQ(app->GetWorkspace().GetWindows().size(), 2u);
+    auto* floating = app->GetWorkspace().GetWindows()[1];
+    EXPECT_EQ(floating->GetRootFrame()->GetFrontTabPanel(), palette);
+    EXPECT_FALSE(palette->IsRegularTab()) << "a tab again, laid out as one";
+    EXPECT_EQ(palette->GetToolsContainer()->UI_GetRect().height, 25);
+    EXPECT_TRUE(palette->UI_WantsKeyboardFocus());
+}
+
+TEST_F(DemoTour, ThePalettesGripperShowsTheThemesGradient) {
+    auto* main = app->GetWorkspace().GetMainTopLevelWindow();
+    auto* strip = dynamic_cast<orvworkspace::workspace::TablessWorkspaceFrame*>(
+        main->GetStaticElement(LayoutManager::Top)->GetFrame());
+    ASSERT_NE(strip, nullptr);
+    orvui::ui::RectT gripper = strip->GetDragger()->UI_GetGlobalRect();
+    canvasor::Image screen = orvui::ui::Desktop::Get().Snapshot();
+    // The dots of the gripper are drawn over the gradient; its left column is the gradient alone.
+    canvasor::ColorRGBA top = screen.Pixel(gripper.left, gripper.top);
+    canvasor::ColorRGBA bottom = screen.Pixel(gripper.left, gripper.Bottom() - 1);
+    canvasor::ColorRGBA from = orvui::ui::GetColor(orvui::ui::color::GripperTop);
+    canvasor::ColorRGBA to = orvui::ui::GetColor(orvui::ui::color::GripperBottom);
+    auto near = [](canvasor::ColorRGBA a, canvasor::ColorRGBA b) {
+        return std::abs(a.r - b.r) < 0.08f && std::abs(a.g - b.g) < 0.08f && std::abs(a.b - b.b) < 0.08f;
+    };
+    EXPECT_TRUE(near(top, from)) << top.r << "," << top.g << "," << top.b;
+    EXPECT_TRUE(near(bottom, to)) << bottom.r << "," << bottom.g << "," << bottom.b;
+    EXPECT_FALSE(near(top, bottom)) << "a gradient, not one colour";
 }
