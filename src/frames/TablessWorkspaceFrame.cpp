@@ -99,6 +99,15 @@ void TablessWorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> const& panel) 
     gripperShown_ = element && element->IsRippable();
     GetDragger()->UI_Show(gripperShown_);
     GetDragger()->SetGripperShown(gripperShown_);
+    // The strip is painted by the element's own face, under the grip's dots; the element is looked
+    // up at each paint, so a panel that left the frame is never asked.
+    GetDragger()->SetFaceFunction([this](canvasor::Canvasor& c, RectF const& area) {
+        auto* current = dynamic_cast<WorkspaceBorderElement*>(panel_.get());
+        std::unique_ptr<DrawGripperFace> face = current ? current->GetGripperFaceDrawer() : nullptr;
+        if (face) {
+            face->Draw(c, area);
+        }
+    });
     ArrangeChildren();
 }
 
@@ -183,17 +192,6 @@ void TablessWorkspaceFrame::HandleTabItemAction(int, long, RectT const*) {
     dragger->Begin(orvui::ui::Desktop::Get().GetMousePosition(), &endAtOnce);
     if (endAtOnce) {
         workspace->ReleaseTracker(false);
-    }
-}
-
-void TablessWorkspaceFrame::UI_Draw(canvasor::Canvasor& c) {
-    WorkspaceFrameBase::UI_Draw(c);
-    auto* element = dynamic_cast<WorkspaceBorderElement*>(panel_.get());
-    if (element && gripperShown_) {
-        std::unique_ptr<DrawGripperFace> face = element->GetGripperFaceDrawer();
-        if (face) {
-            face->Draw(c, GetDragger()->UI_GetRect());
-        }
     }
 }
 

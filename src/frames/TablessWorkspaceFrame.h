@@ -47,8 +47,6 @@ public:
     // A press on the gripper: the panel is torn off into a floating window.
     void HandleTabItemAction(int action, long index, RectT const* rect);
 
-    void UI_Draw(canvasor::Canvasor& c) override;
-
 private:
     void ArrangeChildren();
 

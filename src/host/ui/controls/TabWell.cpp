@@ -644,9 +644,13 @@ void UI_TablessDragger::UI_Draw(Canvasor& c) {
     RectF r = UI_GetLocalBounds();
     c.FillRect(r, ui::GetColor(ui::color::PanelBackground));
     if (gripperShown_) {
-        c.FillRect(r, canvasor::LinearGradient{PointF(0, 0), PointF(0, r.height),
-                                               ui::GetColor(ui::color::GripperTop),
-                                               ui::GetColor(ui::color::GripperBottom)});
+        if (face_) {
+            face_(c, r);
+        } else {
+            c.FillRect(r, canvasor::LinearGradient{PointF(0, 0), PointF(0, r.height),
+                                                   ui::GetColor(ui::color::GripperTop),
+                                                   ui::GetColor(ui::color::GripperBottom)});
+        }
         if (canvasor::FileImageP grip = ui::UI_NodeManager::Get()->GetImage("gripper")) {
             c.DrawImage(grip->GetImage(),
                         RectF((r.width - grip->Width()) / 2, (r.height - grip->Height()) / 2,

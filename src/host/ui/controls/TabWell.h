@@ -221,12 +221,17 @@ public:
         : callback_(std::move(callback)) {}
     void SetGripperShown(bool shown) { gripperShown_ = shown; }
     bool GetGripperShown() const { return gripperShown_; }
+    // What paints the strip under the grip's dots, in the strip's own coordinates; without one, the
+    // theme's gripper gradient.
+    using FaceFunction = std::function<void(canvasor::Canvasor&, RectF const&)>;
+    void SetFaceFunction(FaceFunction face) { face_ = std::move(face); }
     void UI_Draw(canvasor::Canvasor& c) override;
     bool UI_DoMouseEvent(ui::UI_Node* target, ui::MouseEvent& event) override;
 
 private:
     TabActionCallback callback_;
     bool gripperShown_ = true;
+    FaceFunction face_;
 };
 
 } // namespace orvui::controls
