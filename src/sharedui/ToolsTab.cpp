@@ -138,24 +138,22 @@ void ToolsTab::SetActiveToolID(long id) {
 
 // --- The other controls ---
 
-void ToolsTab::ShowSearchBox(bool show) {
-    searchBoxShown_ = show;
-    UI_Node* box = ChildGet(SearchBox);
-    if (box->UI_IsShown() != show) {
-        box->UI_Show(show);
-        box->UI_SetRect(RectF(0, 0, 1, 1));
+void ToolsTab::ShowControl(ControlIndexType index, bool& shownFlag, bool show) {
+    shownFlag = show;
+    UI_Node* control = ChildGet(index);
+    if (control->UI_IsShown() != show) {
+        control->UI_Show(show);
+        control->UI_SetRect(RectF(0, 0, 1, 1));
         Relayout();
     }
 }
 
+void ToolsTab::ShowSearchBox(bool show) {
+    ShowControl(SearchBox, searchBoxShown_, show);
+}
+
 void ToolsTab::ShowLumoraButton(bool show) {
-    lumoraButtonShown_ = show;
-    UI_Node* button = ChildGet(LumoraButton);
-    if (button->UI_IsShown() != show) {
-        button->UI_Show(show);
-        button->UI_SetRect(RectF(0, 0, 1, 1));
-        Relayout();
-    }
+    ShowControl(LumoraButton, lumoraButtonShown_, show);
 }
 
 void ToolsTab::ShowToolContainer(bool show) {

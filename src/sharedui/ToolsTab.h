@@ -118,6 +118,8 @@ private:
     // Shows a control at a rectangle, or hides it when the rectangle is empty or show is false.
     void Place(ControlIndexType index, orvui::ui::RectF const& rect, bool show);
     void Relayout();
+    // Keeps the flag; a control whose visibility changes starts small and the tab is laid out again.
+    void ShowControl(ControlIndexType index, bool& shownFlag, bool show);
 
     orvworkspace::workspace::ManagerBase& manager_;
     orvui::controls::UI_ControlView* suppliedPopup_;
