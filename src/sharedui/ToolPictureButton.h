@@ -76,6 +76,8 @@ private:
     // The tab above the button; raises InvalidTypeConversion without one.
     ToolsTab* GetToolsTab() const;
     ToolsTab* FindToolsTab() const;
+    // The toolkit's picture supply hands over the state and takes the picture back, where a supply
+    // message would carry both.
     canvasor::Image GetPictureButtonImage(unsigned long state) const;
     void UpdateToolTip();
     void Select(long index);

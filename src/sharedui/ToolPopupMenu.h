@@ -2,7 +2,8 @@
 // entry each (selection mark, icon, name, shortcut), that closes once — with the entry pressed or
 // released on, or with -1 when the user presses anywhere else or the application loses activation —
 // and tells its owner through a callback. The button owns the menu and lets it go 0.1 s after it
-// closed.
+// closed. Our toolkit has no separate window node class: the menu's content is a sub-view of the
+// pop-up window, drawn by itself.
 #pragma once
 
 #include "host/ui/ImageResourceCache.h"

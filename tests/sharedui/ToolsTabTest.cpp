@@ -275,13 +275,21 @@ TEST_F(ToolsTabStories, HoldingOpensTheMenuAndAClickOutsideDismissesIt) {
     Desktop::Get().MouseUp(Middle(*edits));
     EXPECT_TRUE(MenuShown(*edits)) << "releasing on the button keeps the menu";
 
-    // A press elsewhere closes it with nothing chosen.
+    // The application losing activation closes it; so does a press elsewhere, with nothing chosen.
+    Desktop::Get().SetApplicationActive(false);
+    EXPECT_FALSE(MenuShown(*edits));
+    Desktop::Get().SetApplicationActive(true);
+    Desktop::Get().AdvanceTime(0.1);
+    EXPECT_EQ(edits->GetPopupMenu(), nullptr);
+    Click(Middle(*edits));
+    ASSERT_TRUE(MenuShown(*edits)) << "a click on the active button opens it again";
+    EXPECT_EQ(changes, 2) << "a quick click is told even on the active button";
     Desktop::Get().MouseDown(PointT(900, 600));
     Desktop::Get().MouseUp(PointT(900, 600));
     EXPECT_FALSE(MenuShown(*edits));
     EXPECT_EQ(edits->GetSelectedToolIndex(), 0);
     EXPECT_EQ(tab->GetActiveToolID(), 2);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes, 2) << "a dismissal tells nothing";
     Desktop::Get().AdvanceTime(0.1);
     EXPECT_EQ(edits->GetPopupMenu(), nullptr);
     EXPECT_TRUE(edits->IsDown());
