@@ -1,0 +1,370 @@
+// Registering and running console commands, and the console's output.
+#include "host/core/Console.h"
+
+#include "host/core/DebugDatabase.h"
+#include "host/core/Error.h"
+#include "host/core/FileUtils.h"
+#include "host/core/Localizer.h"
+#include "host/core/StringUtils.h"
+#include "host/core/TextConversion.h"
+#include "host/core/Trace.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace orvcore::console {
+
+using config::Localized;
+using utility::ReplaceInString;
+using utility::UTF16to8;
+using utility::UTF8to16;
+
+namespace {
+
+bool IsSpace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+std::u16string Trimmed(std::u16string const& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsSpace(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsSpace(text[end - 1])) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// Splits a line into the command's name and its argument text.
+std::pair<std::u16string, std::u16string> NameAndArguments(std::u16string const& line) {
+    std::u16string text = Trimmed(line);
+    std::size_t space = 0;
+    while (space < text.size() && !IsSpace(text[space])) {
+        ++space;
+    }
+    return {text.substr(0, space), Trimmed(text.substr(space))};
+}
+
+std::vector<std::u16string> Words(std::u16string const& text) {
+    std::vector<std::u16string> words;
+    std::u16string word;
+    for (char16_t c : text) {
+        if (IsSpace(c)) {
+            if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// A command's bad argument: the console prints the usage it names.
+[[noreturn]] void Usage(char const* key) {
+    throw std::invalid_argument(UTF16to8(Localized(key)));
+}
+
+thread_local int batchDepth = 0;
+
+// --- The built-in commands ---
+
+class HelpCommand : public Command {
+public:
+    void Execute(std::u16string const& arguments) override {
+        for (auto const& [name, description] : CommandRegistry::ListCommands(UTF16to8(arguments))) {
+            Console::Get().Echo(UTF8to16(name) + (description.empty() ? u"" : u" - " + description));
+        }
+    }
+};
+
+class EchoCommand : public Command {
+public:
+    void Execute(std::u16string const& arguments) override { Console::Get().Echo(arguments); }
+};
+
+class ClearCommand : public Command {
+public:
+    void Execute(std::u16string const&) override { Console::Get().ClearOutput(); }
+};
+
+class ExecCommand : public Command {
+public:
+    void Execute(std::u16string const& arguments) override {
+        if (arguments.empty()) {
+            Usage("$$$/orvcore/console/Usage/Exec=usage: exec FILE");
+        }
+        if (!Console::Get().ExecuteBatchFile(arguments)) {
+            throw std::runtime_error(UTF16to8(ReplaceInString(
+                Localized("$$$/orvcore/console/BatchFailed=the batch file \"@0\" did not run cleanly"),
+                arguments)));
+        }
+    }
+};
+
+class DebugSetting : public Command {
+public:
+    void Execute(std::u16string const& arguments) override {
+        std::vector<std::u16string> words = Words(arguments);
+        if (words.size() < 2) {
+            Usage("$$$/orvcore/console/Usage/Debug=usage: debug SECTION KEY [VALUE]");
+        }
+        std::string value;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            value += (i > 2 ? " " : "") + UTF16to8(words[i]);
+        }
+        auto& settings = debug::DebugDatabase::Instance();
+        if (words.size() == 2) {
+            settings.RemoveEntry(UTF16to8(words[0]), UTF16to8(words[1]));
+        } else {
+            settings.SetEntry(UTF16to8(words[0]), UTF16to8(words[1]), value);
+        }
+    }
+};
+
+class TraceVolume : public Command {
+public:
+    void Execute(std::u16string const& arguments) override {
+        std::vector<std::u16string> words = Words(arguments);
+        if (words.empty()) {
+            for (auto const& [channel, volume] : debug::ListTraceChannels()) {
+                Console::Get().Echo(UTF8to16(channel + " " + std::to_string(volume)));
+            }
+            return;
+        }
+        int volume = 0;
+        std::string number = words.size() == 2 ? UTF16to8(words[1]) : std::string();
+        std::istringstream in(number);
+        if (words.size() != 2 || !(in >> volume) || !in.eof() || volume < 0) {
+            Usage("$$$/orvcore/console/Usage/Trace=usage: trace CHANNEL VOLUME (a whole number from 0)");
+        }
+        debug::SetTraceVolume(UTF16to8(words[0]), volume);
+    }
+};
+
+template <typename T> CommandFactory Make() {
+    return [] { return std::make_unique<T>(); };
+}
+
+} // namespace
+
+// --- The registry ---
+
+std::mutex& CommandRegistry::Mutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<CommandRegistry::Entry>& CommandRegistry::Entries() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+void CommandRegistry::RegisterCommand(std::string const& name, std::u16string const& description,
+                                      CommandFactory factory) {
+    if (name.empty() || !factory) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(Mutex());
+    auto& entries = Entries();
+    auto found = std::find_if(entries.begin(), entries.end(), [&](Entry const& e) { return e.name == name; });
+    if (found != entries.end()) {
+        found->description = description;
+        found->factory = std::move(factory);
+    } else {
+        entries.push_back(Entry{name, description, std::move(factory)});
+    }
+}
+
+void CommandRegistry::UnregisterCommand(std::string const& name) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    auto& entries = Entries();
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [&](Entry const& e) { return e.name == name; }),
+        entries.end());
+}
+
+bool CommandRegistry::HasCommand(std::string const& name) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    auto const& entries = Entries();
+    return std::any_of(entries.begin(), entries.end(), [&](Entry const& e) { return e.name == name; });
+}
+
+std::vector<std::pair<std::string, std::u16string>> CommandRegistry::ListCommands(std::string const& prefix) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::vector<std::pair<std::string, std::u16string>> list;
+    for (Entry const& e : Entries()) {
+        if (e.name.compare(0, prefix.size(), prefix) == 0) {
+            list.emplace_back(e.name, e.description);
+        }
+    }
+    return list;
+}
+
+std::unique_ptr<Command> CommandRegistry::CreateCommand(std::string const& name) {
+    CommandFactory factory;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        for (Entry const& e : Entries()) {
+            if (e.name == name) {
+                factory = e.factory;
+            }
+        }
+    }
+    return factory ? factory() : nullptr; // made outside the lock: a factory may register commands
+}
+
+// --- The console ---
+
+Console::Console() {
+    CommandRegistry::RegisterCommand("help", u"Lists the commands (those starting with the text given).",
+                                     Make<HelpCommand>());
+    CommandRegistry::RegisterCommand("echo", u"Prints its text.", Make<EchoCommand>());
+    CommandRegistry::RegisterCommand("clear", u"Clears the output.", Make<ClearCommand>());
+    CommandRegistry::RegisterCommand("exec", u"Runs a batch file of commands.", Make<ExecCommand>());
+    CommandRegistry::RegisterCommand(
+        "debug", u"Sets a debug setting: SECTION KEY VALUE (no value removes it).", Make<DebugSetting>());
+    CommandRegistry::RegisterCommand(
+        "trace", u"Sets a trace channel's volume: CHANNEL VOLUME (none lists them).", Make<TraceVolume>());
+}
+
+Console& Console::Get() {
+    static Console console;
+    return console;
+}
+
+bool Console::ProcessCommand(std::u16string const& line) {
+    return RunLine(line, {});
+}
+
+bool Console::RunLine(std::u16string const& line, std::u16string const& where) {
+    auto [name, arguments] = NameAndArguments(line);
+    if (name.empty() || name[0] == u'#') {
+        return true;
+    }
+    std::unique_ptr<Command> command = CommandRegistry::CreateCommand(UTF16to8(name));
+    std::u16string problem;
+    if (!command) {
+        problem = ReplaceInString(
+            Localized(
+                "$$$/orvcore/console/UnknownCommand=Unknown command \"@0\"; \"help\" lists the commands."),
+            name);
+    } else {
+        try {
+            command->Execute(arguments);
+            return true;
+        } catch (config::Error const& e) {
+            problem =
+                ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name, e.Message());
+        } catch (std::exception const& e) {
+            problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name,
+                                      UTF8to16(e.what()));
+        }
+    }
+    Echo(where.empty() ? problem : where + u": " + problem);
+    return false;
+}
+
+bool Console::ExecuteBatchFile(std::u16string const& path) {
+    if (batchDepth >= MaxBatchDepth) {
+        Echo(ReplaceInString(
+            Localized(
+                "$$$/orvcore/console/BatchTooDeep=\"@0\" is not run: batch files run each other too deeply."),
+            path));
+        return false;
+    }
+    std::string text;
+    try {
+        text = utility::FileUtils::ReadWholeFile(path, 16 << 20);
+    } catch (config::Error const&) {
+        Echo(ReplaceInString(
+            Localized("$$$/orvcore/console/CannotReadBatch=Cannot read the batch file \"@0\"."), path));
+        return false;
+    }
+    ++batchDepth;
+    struct Leave {
+        ~Leave() { --batchDepth; }
+    } leave;
+    bool clean = true;
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        std::u16string where = ReplaceInString(Localized("$$$/orvcore/console/BatchLine=@0, line @1"), path,
+                                               UTF8to16(std::to_string(number)));
+        clean = RunLine(UTF8to16(line), where) && clean;
+    }
+    return clean;
+}
+
+void Console::Echo(std::u16string const& text) {
+    Write(text + u"\n");
+}
+
+void Console::PostBuffer(std::string const& utf8) {
+    Write(UTF8to16(utf8));
+}
+
+void Console::Write(std::u16string const& text) {
+    std::map<std::size_t, Listener> listeners;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        output_ += text;
+        if (log_.is_open()) {
+            log_ << UTF16to8(text);
+            log_.flush();
+        }
+        listeners = listeners_;
+    }
+    for (auto const& [id, listener] : listeners) {
+        listener(text);
+    }
+}
+
+std::u16string Console::GetOutput() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return output_;
+}
+
+void Console::ClearOutput() {
+    std::map<std::size_t, Listener> listeners;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        output_.clear();
+        listeners = listeners_;
+    }
+    for (auto const& [id, listener] : listeners) {
+        listener(std::u16string());
+    }
+}
+
+bool Console::OpenLog(std::u16string const& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_.close();
+    log_.clear();
+    log_.open(UTF16to8(path), std::ios::binary | std::ios::app);
+    return log_.is_open();
+}
+
+void Console::CloseLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_.close();
+}
+
+std::size_t Console::AddListener(Listener listener) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    listeners_[nextListener_] = std::move(listener);
+    return nextListener_++;
+}
+
+void Console::RemoveListener(std::size_t id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    listeners_.erase(id);
+}
+
+} // namespace orvcore::console
