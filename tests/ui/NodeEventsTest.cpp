@@ -2,8 +2,11 @@
 // timers and queued calls under virtual time.
 #include "UiDoubles.h"
 
+#include "host/core/Threads.h"
 #include "host/ui/InputCapture.h"
 #include "host/ui/Theme.h"
+
+#include <thread>
 
 using namespace orvtest;
 
@@ -208,6 +211,29 @@ TEST_F(NodeTest, QueuedCallsRunWhenDueInOrderWithTimers) {
     desktop().ProcessPendingWork();
     desktop().AdvanceTime(1);
     EXPECT_EQ(runs, 2);
+}
+
+TEST_F(NodeTest, TheCoresMainThreadCallsRunOnTheDesktopsClockFromAnyThread) {
+    // A worker hands calls to the main thread; delayed ones run in time order, a cancelled one never.
+    std::vector<std::string> order;
+    orvcore::threads::DelayedCallP late, early, dropped;
+    std::thread worker([&] {
+        orvcore::threads::AsyncCallFromMainThread([&] { order.push_back("now"); });
+        late =
+            orvcore::threads::GetRegisteredMainThread().ExecuteAfter(0.5, [&] { order.push_back("late"); });
+        early =
+            orvcore::threads::GetRegisteredMainThread().ExecuteAfter(0.2, [&] { order.push_back("early"); });
+        dropped = orvcore::threads::GetRegisteredMainThread().ExecuteAfter(
+            0.3, [&] { order.push_back("dropped"); });
+    });
+    worker.join();
+    dropped->Cancel();
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(order, std::vector<std::string>{"now"});
+    desktop().AdvanceTime(0.25);
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "early"}));
+    desktop().AdvanceTime(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "early", "late"}));
 }
 
 TEST_F(NodeTest, ChildrenCanBeReorderedAndFound) {

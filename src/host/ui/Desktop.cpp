@@ -4,6 +4,7 @@
 // DesktopClock.cpp, painting in DesktopDrawing.cpp.
 #include "host/ui/Desktop.h"
 
+#include "host/core/Threads.h"
 #include "host/ui/OS_Window.h"
 
 #include <algorithm>
@@ -25,7 +26,12 @@ void Desktop::Reset() {
 }
 
 Desktop::Desktop()
-    : monitors_{RectT(0, 0, 1920, 1080)} {}
+    : monitors_{RectT(0, 0, 1920, 1080)} {
+    // The core's calls for the main thread come through this desktop's queue, on its clock.
+    orvcore::threads::RegisterMainThreadPoster([](orvcore::threads::Task call, double delaySeconds) {
+        Desktop::Get().PostToMainThread(std::move(call), delaySeconds);
+    });
+}
 
 Desktop::~Desktop() {
     // Nodes that outlive their desktop (a reset between tests) must not keep its windows.

@@ -1,0 +1,312 @@
+// The worker pool, sub-executors, the main thread's calls and gates.
+#include "host/core/Threads.h"
+
+#include "host/core/Console.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+namespace orvcore::threads {
+
+namespace {
+
+// A task's exception must not take its worker down: it is reported, and the worker goes on.
+void RunReporting(Task const& task) {
+    try {
+        task();
+    } catch (std::exception const& e) {
+        console::Console::Get().PostBuffer(std::string("a background task failed: ") + e.what() + "\n");
+    } catch (...) {
+        console::Console::Get().PostBuffer("a background task failed\n");
+    }
+}
+
+} // namespace
+
+// --- The pool ---
+
+ThreadPool::ThreadPool(std::size_t workers) {
+    for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) {
+        workers_.emplace_back([this] { Work(); });
+    }
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        tasks_.clear(); // not started: dropped
+    }
+    wake_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void ThreadPool::Execute(Task task) {
+    if (!task) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            return;
+        }
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+std::size_t ThreadPool::GetQueuedCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tasks_.size();
+}
+
+void ThreadPool::Work() {
+    for (;;) {
+        Task task;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        RunReporting(task);
+    }
+}
+
+namespace {
+
+std::shared_ptr<ThreadPool> ProcessPool() {
+    static std::shared_ptr<ThreadPool> pool =
+        std::make_shared<ThreadPool>(std::max(2u, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+// Runs at most n tasks at once on its parent, starting them in order.
+class SubExecutor : public Executor, public std::enable_shared_from_this<SubExecutor> {
+public:
+    SubExecutor(ExecutorP parent, std::size_t n)
+        : parent_(std::move(parent))
+        , limit_(std::max<std::size_t>(n, 1)) {}
+
+    void Execute(Task task) override {
+        if (!task) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        pending_.push_back(std::move(task));
+        StartWhatMay(lock);
+    }
+
+private:
+    void StartWhatMay(std::unique_lock<std::mutex>& lock) {
+        std::vector<Task> starting;
+        while (running_ < limit_ && !pending_.empty()) {
+            ++running_;
+            starting.push_back(std::move(pending_.front()));
+            pending_.pop_front();
+        }
+        lock.unlock();
+        std::weak_ptr<SubExecutor> self = shared_from_this();
+        for (Task& task : starting) {
+            parent_->Execute([self, task = std::move(task)] {
+                RunReporting(task);
+                if (auto alive = self.lock()) {
+                    alive->Finished();
+                }
+            });
+        }
+    }
+
+    void Finished() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        --running_;
+        StartWhatMay(lock);
+    }
+
+    ExecutorP parent_;
+    std::size_t limit_;
+    std::mutex mutex_;
+    std::deque<Task> pending_;
+    std::size_t running_ = 0;
+};
+
+} // namespace
+
+ExecutorP CreateCPUBoundExecutor() {
+    return ProcessPool();
+}
+
+ExecutorP CreateSubExecutor(ExecutorP parent, std::size_t maxConcurrent) {
+    return std::make_shared<SubExecutor>(parent ? std::move(parent) : CreateCPUBoundExecutor(),
+                                         maxConcurrent);
+}
+
+void ExecuteCPUBoundTaskOnAllProcessors(std::function<void(std::size_t index)> const& task,
+                                        std::size_t count) {
+    if (count == 0 || !task) {
+        return;
+    }
+    struct Shared {
+        std::function<void(std::size_t)> task;
+        std::size_t count;
+        std::atomic<std::size_t> next{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::size_t done = 0;
+        std::exception_ptr failure;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->task = task;
+    shared->count = count;
+    // Each helper takes indices until none is left; so does the caller, so the work moves on even
+    // when every worker is busy elsewhere.
+    auto take = [](Shared& s) {
+        for (std::size_t i = s.next++; i < s.count; i = s.next++) {
+            std::exception_ptr failure;
+            try {
+                s.task(i);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (failure && !s.failure) {
+                s.failure = failure;
+            }
+            if (++s.done == s.count) {
+                s.finished.notify_all();
+            }
+        }
+    };
+    std::shared_ptr<ThreadPool> pool = ProcessPool();
+    std::size_t helpers = std::min(pool->GetWorkerCount(), count - 1);
+    for (std::size_t h = 0; h < helpers; ++h) {
+        pool->Execute([shared, take] { take(*shared); });
+    }
+    take(*shared);
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    shared->finished.wait(lock, [&] { return shared->done == shared->count; });
+    if (shared->failure) {
+        std::rethrow_exception(shared->failure);
+    }
+}
+
+// --- The main thread ---
+
+namespace {
+
+struct MainThreadQueue {
+    std::mutex mutex;
+    MainThreadPoster poster;
+    std::deque<Task> calls;
+};
+
+MainThreadQueue& Queue() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void Post(Task call, double delaySeconds) {
+    MainThreadPoster poster;
+    {
+        std::lock_guard<std::mutex> lock(Queue().mutex);
+        poster = Queue().poster;
+        if (!poster) {
+            Queue().calls.push_back(std::move(call)); // no clock without the toolkit: run at the next turn
+            return;
+        }
+    }
+    poster(std::move(call), delaySeconds);
+}
+
+} // namespace
+
+void RegisterMainThreadPoster(MainThreadPoster poster) {
+    std::deque<Task> waiting;
+    {
+        std::lock_guard<std::mutex> lock(Queue().mutex);
+        Queue().poster = std::move(poster);
+        if (Queue().poster) {
+            waiting.swap(Queue().calls);
+        }
+    }
+    for (Task& call : waiting) {
+        Post(std::move(call), 0);
+    }
+}
+
+std::size_t RunMainThreadCalls() {
+    std::deque<Task> calls;
+    {
+        std::lock_guard<std::mutex> lock(Queue().mutex);
+        calls.swap(Queue().calls);
+    }
+    for (Task& call : calls) {
+        RunReporting(call);
+    }
+    return calls.size();
+}
+
+void AsyncCallFromMainThread(Task call) {
+    if (call) {
+        Post(std::move(call), 0);
+    }
+}
+
+DelayedCallP MainThreadExecutor::ExecuteAfter(double delaySeconds, Task task) {
+    auto handle = std::make_shared<DelayedCall>();
+    std::weak_ptr<DelayedCall> weak = handle;
+    Post(
+        [weak, task = std::move(task)] {
+            auto alive = weak.lock();
+            if (alive && !alive->IsCancelled()) {
+                task();
+            }
+        },
+        delaySeconds);
+    return handle;
+}
+
+MainThreadExecutor& GetRegisteredMainThread() {
+    static MainThreadExecutor main;
+    return main;
+}
+
+// --- Gates and time ---
+
+void Gate::Open() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+    }
+    opened_.notify_all();
+}
+
+void Gate::Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = false;
+}
+
+bool Gate::IsOpen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open_;
+}
+
+bool Gate::PassThrough(long milliseconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return opened_.wait_for(lock, std::chrono::milliseconds(std::max(milliseconds, 0L)),
+                            [this] { return open_; });
+}
+
+std::int64_t HighPrecisionTime() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace orvcore::threads

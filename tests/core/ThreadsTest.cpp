@@ -1,0 +1,157 @@
+// The thread services under real threads: sub-executors' limit and order, running every index on
+// all processors with a failure raised again, the main thread's calls without a toolkit, gates
+// opened from another thread, and a pool that goes without waiting for its queue.
+#include "host/core/Threads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace orvcore::threads;
+
+namespace {
+
+// Waits (bounded) until the condition holds.
+template <typename Condition> bool WaitFor(Condition condition, int milliseconds = 5000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(Threads, ASubExecutorNeverRunsMoreThanItsLimitAndStartsInOrder) {
+    for (std::size_t limit : {1u, 2u, 3u}) {
+        ExecutorP sub = CreateSubExecutor(CreateCPUBoundExecutor(), limit);
+        std::atomic<int> running{0}, most{0}, finished{0};
+        std::mutex mutex;
+        std::vector<int> started;
+        constexpr int tasks = 120;
+        for (int i = 0; i < tasks; ++i) {
+            sub->Execute([&, i] {
+                int now = ++running;
+                for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    started.push_back(i);
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                --running;
+                ++finished;
+            });
+        }
+        ASSERT_TRUE(WaitFor([&] { return finished == tasks; })) << "limit " << limit;
+        EXPECT_LE(most.load(), int(limit));
+        if (limit > 1) {
+            EXPECT_GT(most.load(), 1) << "the pool has at least two workers to share";
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (limit == 1) {
+            for (int i = 0; i < tasks; ++i) {
+                ASSERT_EQ(started[std::size_t(i)], i) << "one at a time runs in the order given";
+            }
+        }
+    }
+}
+
+TEST(Threads, EveryIndexRunsOnceOnAllProcessorsAndAFailureComesBack) {
+    constexpr std::size_t count = 5000;
+    std::vector<std::atomic<int>> runs(count);
+    std::atomic<int> threadsSeen{0};
+    std::mutex mutex;
+    std::vector<std::thread::id> ids;
+    ExecuteCPUBoundTaskOnAllProcessors(
+        [&](std::size_t i) {
+            ++runs[i];
+            std::lock_guard<std::mutex> lock(mutex);
+            if (std::find(ids.begin(), ids.end(), std::this_thread::get_id()) == ids.end()) {
+                ids.push_back(std::this_thread::get_id());
+                ++threadsSeen;
+            }
+        },
+        count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(runs[i].load(), 1) << i;
+    }
+    EXPECT_GE(threadsSeen.load(), 1);
+
+    std::vector<std::atomic<int>> again(100);
+    EXPECT_THROW(ExecuteCPUBoundTaskOnAllProcessors(
+                     [&](std::size_t i) {
+                         ++again[i];
+                         if (i == 37) {
+                             throw std::runtime_error("index 37");
+                         }
+                     },
+                     again.size()),
+                 std::runtime_error);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(again[i].load(), 1) << "every index still runs: " << i;
+    }
+}
+
+TEST(Threads, AGateOpenedFromAnotherThreadLetsTheWaiterThrough) {
+    Gate gate;
+    EXPECT_FALSE(gate.PassThrough(20)) << "closed: the time runs out";
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        gate.Open();
+    });
+    std::int64_t before = HighPrecisionTime();
+    EXPECT_TRUE(gate.PassThrough(5000));
+    std::int64_t waited = HighPrecisionTime() - before;
+    opener.join();
+    EXPECT_LT(waited, std::int64_t(4'000'000'000)) << "through long before the time-out";
+    EXPECT_TRUE(gate.PassThrough(0));
+    gate.Close();
+    EXPECT_FALSE(gate.IsOpen());
+}
+
+TEST(Threads, APoolThatGoesDropsItsQueueAndLetsTheRunningTasksFinish) {
+    std::atomic<int> ran{0};
+    std::atomic<bool> inside{false};
+    Gate release;
+    auto started = std::chrono::steady_clock::now();
+    {
+        ThreadPool pool(2);
+        for (int i = 0; i < 100000; ++i) {
+            pool.Execute([&] {
+                inside = true;
+                release.PassThrough(20);
+                ++ran;
+            });
+        }
+        ASSERT_TRUE(WaitFor([&] { return inside.load(); }));
+        EXPECT_GT(pool.GetQueuedCount(), 90000u);
+    }
+    auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LE(ran.load(), 10) << "queued tasks were dropped";
+    EXPECT_GE(ran.load(), 1) << "running ones finished";
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(Threads, CallsForTheMainThreadWaitForItAndACancelledOneNeverRuns) {
+    RegisterMainThreadPoster(nullptr); // no toolkit here: the core's own queue
+    std::vector<int> order;
+    std::thread worker([&] { AsyncCallFromMainThread([&] { order.push_back(1); }); });
+    worker.join();
+    DelayedCallP kept = GetRegisteredMainThread().ExecuteAfter(0.1, [&] { order.push_back(2); });
+    DelayedCallP cancelled = GetRegisteredMainThread().ExecuteAfter(0.1, [&] { order.push_back(3); });
+    cancelled->Cancel();
+    GetRegisteredMainThread().ExecuteAfter(0.1, [&] { order.push_back(4); }); // handle dropped at once
+    EXPECT_TRUE(order.empty()) << "nothing runs before the main thread takes its calls";
+    EXPECT_EQ(RunMainThreadCalls(), 4u);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(RunMainThreadCalls(), 0u);
+}
