@@ -119,26 +119,32 @@ TEST(Threads, AGateOpenedFromAnotherThreadLetsTheWaiterThrough) {
 }
 
 TEST(Threads, APoolThatGoesDropsItsQueueAndLetsTheRunningTasksFinish) {
-    std::atomic<int> ran{0};
-    std::atomic<bool> inside{false};
+    std::atomic<int> started{0}, ran{0};
     Gate release;
-    auto started = std::chrono::steady_clock::now();
+    std::thread opener;
+    auto begun = std::chrono::steady_clock::now();
     {
         ThreadPool pool(2);
         for (int i = 0; i < 100000; ++i) {
             pool.Execute([&] {
-                inside = true;
-                release.PassThrough(20);
+                ++started;
+                release.PassThrough(10000); // held until the pool is going
                 ++ran;
             });
         }
-        ASSERT_TRUE(WaitFor([&] { return inside.load(); }));
+        ASSERT_TRUE(WaitFor([&] { return started.load() == 2; }));
         EXPECT_GT(pool.GetQueuedCount(), 90000u);
+        // The running tasks are let go only once the pool has begun to go and dropped its queue.
+        opener = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            release.Open();
+        });
     }
-    auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_LE(ran.load(), 10) << "queued tasks were dropped";
-    EXPECT_GE(ran.load(), 1) << "running ones finished";
-    EXPECT_LT(took, std::chrono::seconds(3));
+    opener.join();
+    auto took = std::chrono::steady_clock::now() - begun;
+    EXPECT_EQ(ran.load(), 2) << "the two running tasks finished; the queued ones were dropped";
+    EXPECT_EQ(started.load(), 2);
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(Threads, CallsForTheMainThreadWaitForItAndACancelledOneNeverRuns) {
