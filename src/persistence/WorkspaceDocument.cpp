@@ -6,6 +6,7 @@
 #include "frames/WorkspaceFrame.h"
 #include "host/core/Error.h"
 #include "host/core/ErrorTable.h"
+#include "host/core/Profiling.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/MonitorInfo.h"
@@ -704,6 +705,7 @@ ReusableTabPool CollectReusableTabs(Workspace& workspace) {
 // --- Documents ---
 
 void SaveWorkspace(Workspace& workspace, PropList& list, std::u16string const& userName) {
+    orvcore::debug::ScopedProfileTimer timer("save workspace");
     list.SetValue("ORV_Wrkspce", std::string(WorkspaceDocumentVersion));
     if (!userName.empty()) {
         list.SetValue("UserName", userName);
@@ -744,6 +746,7 @@ void SetMainWindowGlobalRect(PropList& list, RectT const& rect) {
 
 bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMainWindowBounds,
                       bool restoreMaximizedFrames, bool forceRelayout) {
+    orvcore::debug::ScopedProfileTimer timer("restore workspace");
     workspace.NotifyRestoreWorkspaceBegin();
     UI_NodeManager::GroupingFocusChanges grouping;
     std::string version;

@@ -3,6 +3,7 @@
 
 #include "frames/WorkspaceBorderElement.h"
 #include "frames/WorkspaceFrame.h"
+#include "host/core/Profiling.h"
 #include "host/core/ScIncDec.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/NodeManager.h"
@@ -128,6 +129,7 @@ void TabDragger::Track(PointT const& point, KeyboardEvent const* keyEvent) {
     if (applyingCount_ != 0 || ended_) {
         return;
     }
+    orvcore::debug::ScopedProfileTimer timer("tab drag step");
     ScIncDec tracking(trackingDepth_);
     lastPoint_ = point;
     UpdateTarget(keyEvent);

@@ -6,6 +6,7 @@
 
 #include "frames/TablessWorkspaceFrame.h"
 #include "frames/WorkspaceFrame.h"
+#include "host/core/Profiling.h"
 #include "host/ui/NodeManager.h"
 #include "host/ui/Theme.h"
 #include "host/ui/canvasor/Canvasor.h"
@@ -230,6 +231,7 @@ void TopLevelWindow::UI_ActivationChanged(bool active) {
 void TopLevelWindow::UI_SizeChanged() {
     RectT client = ClientLocalRect();
     if (layoutManager_ && client != layoutManager_->GetContainingRect()) {
+        orvcore::debug::ScopedProfileTimer timer("relayout window");
         layoutManager_->Layout(client, true, true, false);
     }
     OS_TopLevelWindow::UI_SizeChanged();

@@ -1,6 +1,7 @@
 // The workspace's trackers: the shared base and the splitter drag.
 #include "workspace/Tracker.h"
 
+#include "host/core/Profiling.h"
 #include "host/ui/Desktop.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
@@ -84,6 +85,7 @@ void SplitterDragger::Begin(PointT const& global, bool* endAtOnce) {
 }
 
 void SplitterDragger::Track(PointT const& global, KeyboardEvent const*) {
+    orvcore::debug::ScopedProfileTimer timer("splitter drag step");
     if (layoutTracker_ && !ended_) {
         layoutTracker_->TrackMove(ToWindow(global));
     }

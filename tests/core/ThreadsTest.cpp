@@ -2,6 +2,7 @@
 // all processors with a failure raised again, the main thread's calls without a toolkit, gates
 // opened from another thread, and a pool that goes without waiting for its queue.
 #include "host/core/Threads.h"
+#include "host/core/Profiling.h"
 
 #include <algorithm>
 #include <atomic>
@@ -160,4 +161,24 @@ TEST(Threads, CallsForTheMainThreadWaitForItAndACancelledOneNeverRuns) {
     EXPECT_EQ(RunMainThreadCalls(), 4u);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(RunMainThreadCalls(), 0u);
+}
+
+TEST(Threads, ProfileTimersAddUpTheirTimesByNameFromAnyThread) {
+    orvcore::debug::ResetProfileFigures();
+    {
+        orvcore::debug::ScopedProfileTimer timer("sleeping");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ExecuteCPUBoundTaskOnAllProcessors([](std::size_t) { orvcore::debug::ScopedProfileTimer timer("quick"); },
+                                       100);
+    auto figures = orvcore::debug::GetProfileFigures();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(figures[0].name, "quick");
+    EXPECT_EQ(figures[0].count, 100u);
+    EXPECT_EQ(figures[1].name, "sleeping");
+    EXPECT_EQ(figures[1].count, 1u);
+    EXPECT_GE(figures[1].totalNanoseconds, 20'000'000);
+    EXPECT_EQ(figures[1].longestNanoseconds, figures[1].totalNanoseconds);
+    orvcore::debug::ResetProfileFigures();
+    EXPECT_TRUE(orvcore::debug::GetProfileFigures().empty());
 }

@@ -5,6 +5,7 @@
 #include "frames/TablessWorkspaceFrame.h"
 #include "frames/WorkspaceBorderElement.h"
 #include "host/core/Error.h"
+#include "host/core/Profiling.h"
 #include "host/ui/ResourceManager.h"
 #include "host/ui/controls/TabWell.h"
 #include "layout/Splitter.h"
@@ -348,4 +349,8 @@ TEST_F(WindowFeatures, FramesAddedOneByOneAreLaidOutAsByFullPasses) {
         LayoutManager::SetSettledSkippingEnabled(true);
         ASSERT_EQ(LayoutState(*windows[0]), LayoutState(*windows[1])) << "step " << step;
     }
+    // The resizes were timed for the console's profiler.
+    auto figures = orvcore::debug::GetProfileFigures();
+    EXPECT_TRUE(std::any_of(figures.begin(), figures.end(),
+                            [](auto const& f) { return f.name == "relayout window" && f.count > 0; }));
 }

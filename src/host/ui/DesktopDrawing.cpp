@@ -1,6 +1,7 @@
 // Painting windows: the toolkit's chrome, then the window's nodes, each in its own translated and
 // clipped space with its opacity; and snapshots of the whole desktop. The rest of the desktop lives
 // in Desktop.cpp, DesktopActivation.cpp, DesktopInput.cpp and DesktopClock.cpp.
+#include "host/core/Profiling.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/OS_Window.h"
@@ -88,6 +89,7 @@ void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& clie
 } // namespace
 
 void Desktop::PaintWindow(NativeWindow w) {
+    orvcore::debug::ScopedProfileTimer timer("paint window");
     NativeWindow top = TopLevelOf(w);
     NativeWindowRecord* record = Find(top);
     if (!record) {
