@@ -97,7 +97,7 @@ TEST_F(LocalizerTest, TableHoldsEveryErrorOnceWithItsDefaultText) {
         EXPECT_EQ(FindErrorEntry(e->facility, e->code), e);
         EXPECT_FALSE(Localizer::Get().Localize(e->key).empty()) << e->key;
     }
-    EXPECT_EQ(codes.size(), 16u);
+    EXPECT_EQ(codes.size(), 17u);
     EXPECT_EQ(FindErrorEntry(107, 0)->key,
               std::string("$$$/orvcore/geom/matrix/Error/NonInvertableMatrix=Matrix cannot be inverted."));
     EXPECT_EQ(Localizer::Get().Localize(FindErrorEntry(102, 24)->key),

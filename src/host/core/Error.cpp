@@ -64,6 +64,7 @@ constexpr ErrorEntry Table[] = {
     errors::MalformedPropList,
     errors::CannotReadFile,
     errors::CannotWriteFile,
+    errors::MalformedXML,
 };
 
 } // namespace

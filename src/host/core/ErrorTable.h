@@ -60,6 +60,9 @@ inline constexpr ErrorEntry CannotReadFile{
     110, 21, "$$$/orvcore/filesupport/Error/CannotReadFile=Unable to read the file '@0': @1."};
 inline constexpr ErrorEntry CannotWriteFile{
     110, 22, "$$$/orvcore/filesupport/Error/CannotWriteFile=Unable to write the file '@0': @1."};
+// "@0" is the document's name, "@1" the line, "@2" the problem.
+inline constexpr ErrorEntry MalformedXML{
+    110, 23, "$$$/orvcore/xml/Error/MalformedXML=The XML document '@0' is malformed at line @1: @2."};
 
 } // namespace errors
 
