@@ -3,6 +3,7 @@
 // opened from another thread, and a pool that goes without waiting for its queue.
 #include "host/core/Threads.h"
 #include "host/core/Profiling.h"
+#include "host/core/ThreadActivity.h"
 
 #include <algorithm>
 #include <atomic>
@@ -181,4 +182,45 @@ TEST(Threads, ProfileTimersAddUpTheirTimesByNameFromAnyThread) {
     EXPECT_EQ(figures[1].longestNanoseconds, figures[1].totalNanoseconds);
     orvcore::debug::ResetProfileFigures();
     EXPECT_TRUE(orvcore::debug::GetProfileFigures().empty());
+}
+
+TEST(Threads, BusySpansAreRecordedPerThreadInABoundedRingAndGoWithTheirThread) {
+    std::thread recorder([] {
+        NameThisThread("recorder", ThreadKind::Other);
+        for (std::size_t i = 0; i < MaxSpansPerThread + 10; ++i) {
+            ActivityScope busy(i == MaxSpansPerThread + 9 ? "last" : "work");
+        }
+        auto snapshot = SnapshotActivity();
+        auto mine = std::find_if(snapshot.begin(), snapshot.end(),
+                                 [](auto const& t) { return t.name == "recorder"; });
+        ASSERT_NE(mine, snapshot.end());
+        EXPECT_EQ(mine->spans.size(), MaxSpansPerThread) << "the oldest spans were dropped";
+        EXPECT_EQ(mine->spans.back().label, "last");
+        for (std::size_t i = 1; i < mine->spans.size(); ++i) {
+            ASSERT_LE(mine->spans[i - 1].end, mine->spans[i].start);
+        }
+    });
+    recorder.join();
+    {
+        ThreadPool pool(2, "recorded");
+        std::atomic<int> done{0};
+        for (int i = 0; i < 50; ++i) {
+            pool.Execute([&] { ++done; });
+        }
+        ASSERT_TRUE(WaitFor([&] { return done == 50; }));
+        std::size_t spans = 0, workers = 0;
+        for (auto const& thread : SnapshotActivity()) {
+            if (thread.kind == ThreadKind::Worker &&
+                (thread.name == "recorded 1" || thread.name == "recorded 2")) {
+                ++workers;
+                spans += thread.spans.size();
+            }
+        }
+        EXPECT_GE(workers, 1u);
+        EXPECT_GE(spans, 50u);
+    }
+    for (auto const& thread : SnapshotActivity()) {
+        EXPECT_NE(thread.name, "recorder") << "a thread that ended is dropped";
+        EXPECT_NE(thread.name.rfind("recorded", 0), 0u) << "so are the workers of a pool that went";
+    }
 }

@@ -2,6 +2,7 @@
 #include "host/core/Threads.h"
 
 #include "host/core/Console.h"
+#include "host/core/ThreadActivity.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,9 +27,12 @@ void RunReporting(Task const& task) {
 
 // --- The pool ---
 
-ThreadPool::ThreadPool(std::size_t workers) {
+ThreadPool::ThreadPool(std::size_t workers, std::string const& name) {
     for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) {
-        workers_.emplace_back([this] { Work(); });
+        workers_.emplace_back([this, i, name] {
+            NameThisThread(name + " " + std::to_string(i + 1), ThreadKind::Worker);
+            Work();
+        });
     }
 }
 
@@ -75,6 +79,7 @@ void ThreadPool::Work() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
+        ActivityScope busy("task");
         RunReporting(task);
     }
 }
@@ -254,7 +259,12 @@ std::size_t RunMainThreadCalls() {
 
 void AsyncCallFromMainThread(Task call) {
     if (call) {
-        Post(std::move(call), 0);
+        Post(
+            [call = std::move(call)] {
+                ActivityScope busy("main-thread call");
+                call();
+            },
+            0);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,7 +36,8 @@ using ExecutorP = std::shared_ptr<Executor>;
 // A pool of worker threads taking tasks in the order they come.
 class ThreadPool : public Executor {
 public:
-    explicit ThreadPool(std::size_t workers);
+    // The workers show as "<name> 1", "<name> 2"... in the thread records.
+    explicit ThreadPool(std::size_t workers, std::string const& name = "worker");
     // Drops the tasks not started, lets the running ones finish, and joins the workers.
     ~ThreadPool() override;
     ThreadPool(ThreadPool const&) = delete;

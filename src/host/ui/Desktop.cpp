@@ -4,6 +4,7 @@
 // DesktopClock.cpp, painting in DesktopDrawing.cpp.
 #include "host/ui/Desktop.h"
 
+#include "host/core/ThreadActivity.h"
 #include "host/core/Threads.h"
 #include "host/ui/OS_Window.h"
 
@@ -27,6 +28,8 @@ void Desktop::Reset() {
 
 Desktop::Desktop()
     : monitors_{RectT(0, 0, 1920, 1080)} {
+    // The desktop runs on the main thread, which the thread records name so.
+    orvcore::threads::NameThisThread("main", orvcore::threads::ThreadKind::Main);
     // The core's calls for the main thread come through this desktop's queue, on its clock.
     orvcore::threads::RegisterMainThreadPoster([](orvcore::threads::Task call, double delaySeconds) {
         Desktop::Get().PostToMainThread(std::move(call), delaySeconds);
