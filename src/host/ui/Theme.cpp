@@ -1,6 +1,8 @@
 // The theme's defaults and change notification.
 #include "host/ui/Theme.h"
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace orvui::ui {
@@ -38,6 +40,7 @@ Theme::Theme() {
         {color::DropZone, ColorRGBA(0.25f, 0.55f, 0.95f, 0.35f)},
         {color::DropZoneHighlight, ColorRGBA(0.25f, 0.55f, 0.95f, 0.7f)},
     };
+    builtIn_ = colors_;
     fonts_ = {{FontKind::Normal, "DejaVu Sans"},
               {FontKind::Small, "DejaVu Sans"},
               {FontKind::Bold, "DejaVu Sans Bold"},
@@ -69,6 +72,7 @@ canvasor::ColorRGBA Theme::GetColor(int number) const {
 
 void Theme::SetColor(int number, canvasor::ColorRGBA c, bool notify) {
     colors_[number] = c;
+    builtIn_[number] = c; // what the index shows whenever it has no track
     if (notify) {
         NotifyChanged();
     }
@@ -76,6 +80,7 @@ void Theme::SetColor(int number, canvasor::ColorRGBA c, bool notify) {
 
 void Theme::SetBrightness(float brightness, bool notify) {
     brightness_ = brightness;
+    Update();
     if (notify) {
         NotifyChanged();
     }
@@ -90,13 +95,79 @@ void Theme::SetFontName(FontKind kind, std::string name) {
     fonts_[kind] = std::move(name);
 }
 
-void Theme::SetTrackColor(std::string const& key, float brightness, canvasor::ColorRGBA c) {
-    tracks_[key][brightness] = c;
+canvasor::ColorRGBA ThemeKeyValue::ToColor() const {
+    if (!color || saturation <= 0) {
+        return canvasor::ColorRGBA(brightness, brightness, brightness, alpha);
+    }
+    float h = std::fmod(std::fmod(hue, 360.0f) + 360.0f, 360.0f) / 60.0f;
+    int sector = int(h);
+    float f = h - float(sector);
+    float v = brightness, p = v * (1 - saturation), q = v * (1 - saturation * f),
+          t = v * (1 - saturation * (1 - f));
+    switch (sector % 6) {
+    case 0:
+        return canvasor::ColorRGBA(v, t, p, alpha);
+    case 1:
+        return canvasor::ColorRGBA(q, v, p, alpha);
+    case 2:
+        return canvasor::ColorRGBA(p, v, t, alpha);
+    case 3:
+        return canvasor::ColorRGBA(p, q, v, alpha);
+    case 4:
+        return canvasor::ColorRGBA(t, p, v, alpha);
+    default:
+        return canvasor::ColorRGBA(v, p, q, alpha);
+    }
 }
 
-std::map<float, canvasor::ColorRGBA> Theme::GetTrack(std::string const& key) const {
-    auto it = tracks_.find(key);
-    return it == tracks_.end() ? std::map<float, canvasor::ColorRGBA>() : it->second;
+ColorTrack Theme::GetColorTrack(int index) const {
+    auto it = tracks_.find(index);
+    return it == tracks_.end() ? ColorTrack() : it->second;
+}
+
+void Theme::SetColorTrack(int index, ColorTrack track) {
+    if (track.empty()) {
+        tracks_.erase(index);
+    } else {
+        tracks_[index] = std::move(track);
+    }
+}
+
+bool Theme::Interpolate(ColorTrack const& track, float brightness, canvasor::ColorRGBA& out) {
+    if (track.empty()) {
+        return false;
+    }
+    auto above = track.lower_bound(brightness);
+    if (above == track.end()) {
+        out = std::prev(above)->second.ToColor();
+    } else if (above == track.begin() || above->first == brightness) {
+        out = above->second.ToColor();
+    } else {
+        auto below = std::prev(above);
+        float t = (brightness - below->first) / (above->first - below->first);
+        canvasor::ColorRGBA a = below->second.ToColor(), b = above->second.ToColor();
+        out = canvasor::ColorRGBA(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                                  a.a + (b.a - a.a) * t);
+    }
+    return true;
+}
+
+void Theme::Update() {
+    for (auto const& [index, colour] : builtIn_) {
+        if (tracks_.count(index) == 0) {
+            colors_[index] = colour;
+        }
+    }
+    for (auto const& [index, track] : tracks_) {
+        canvasor::ColorRGBA c;
+        if (Interpolate(track, brightness_, c)) {
+            colors_[index] = c;
+        }
+    }
+}
+
+void NotifyThemeChanged() {
+    Theme::Current().NotifyChanged();
 }
 
 void Theme::NotifyChanged() const {

@@ -41,6 +41,23 @@ inline constexpr int DropZoneHighlight = 31;
 
 enum class FontKind { Normal, Small, Bold, Title };
 
+// One key of a colour track: a colour by hue (degrees), saturation, brightness and alpha (0..1), or
+// with the colour flag clear a grey of that brightness.
+struct ThemeKeyValue {
+    float hue = 0;
+    float saturation = 0;
+    float brightness = 0;
+    float alpha = 1;
+    bool color = false;
+    canvasor::ColorRGBA ToColor() const;
+    bool operator==(ThemeKeyValue const& o) const {
+        return hue == o.hue && saturation == o.saturation && brightness == o.brightness && alpha == o.alpha &&
+               color == o.color;
+    }
+};
+// A colour index's keys by brightness position, 0.0 (darkest) to 1.0 (lightest).
+using ColorTrack = std::map<float, ThemeKeyValue>;
+
 class Theme {
 public:
     Theme();
@@ -57,13 +74,22 @@ public:
     canvasor::ColorRGBA GetColor(int number) const;
     void SetColor(int number, canvasor::ColorRGBA color, bool notify = true);
     float GetBrightness() const { return brightness_; }
+    // Sets the brightness and recomputes the colours of the tracks (Update).
     void SetBrightness(float brightness, bool notify = true);
     std::string GetFontName(FontKind kind) const;
     void SetFontName(FontKind kind, std::string name);
-    // The keyframe theme's colour tracks: per colour key, the colour at each brightness.
-    void SetTrackColor(std::string const& key, float brightness, canvasor::ColorRGBA color);
-    std::map<float, canvasor::ColorRGBA> GetTrack(std::string const& key) const;
-    std::map<std::string, std::map<float, canvasor::ColorRGBA>> const& GetTracks() const { return tracks_; }
+    // The keyframe theme's colour tracks, by colour index (KeyframeThemeEditor edits them). An index
+    // with a track takes its colour from it at the theme's brightness, interpolated between the
+    // nearest keys; one without keeps its built-in colour.
+    ColorTrack GetColorTrack(int index) const;
+    void SetColorTrack(int index, ColorTrack track);
+    std::map<int, ColorTrack> const& GetColorTracks() const { return tracks_; }
+    // The colour of a track at a brightness: a key's own colour there, else the mix of the keys on
+    // either side in proportion (the nearest key beyond the ends). None for an empty track.
+    static bool Interpolate(ColorTrack const& track, float brightness, canvasor::ColorRGBA& out);
+    // Recomputes every tracked colour at the current brightness (untracked ones go back to their
+    // built-in colours).
+    void Update();
     // Which icon set the theme draws tools with: IconTypeNormal, or IconTypeDisabled for the
     // greyed set (icons named with "_D").
     int GetIconType() const { return iconType_; }
@@ -76,7 +102,8 @@ private:
     std::map<int, canvasor::ColorRGBA> colors_;
     float brightness_ = 0.5f;
     std::map<FontKind, std::string> fonts_;
-    std::map<std::string, std::map<float, canvasor::ColorRGBA>> tracks_;
+    std::map<int, ColorTrack> tracks_;
+    std::map<int, canvasor::ColorRGBA> builtIn_;
     int iconType_ = 1;
 };
 
@@ -89,6 +116,8 @@ int GetIconType();
 void InstallThemeChangedFunction(std::function<void()> function);
 // The current theme's colour.
 canvasor::ColorRGBA GetColor(int number);
+// Tells the theme's clients that the current theme changed (they repaint).
+void NotifyThemeChanged();
 
 // A node that owns a theme for itself and the nodes below it (the workspace).
 class ThemeOwner {
