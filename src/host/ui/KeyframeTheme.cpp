@@ -4,6 +4,7 @@
 #include "host/core/Error.h"
 #include "host/core/ErrorTable.h"
 #include "host/core/FileUtils.h"
+#include "host/core/PropListXml.h"
 
 #include <cmath>
 #include <cstdio>
@@ -146,22 +147,13 @@ std::string Real(float v) {
     return buffer;
 }
 
+// Text in an attribute: the document escapes, and the quote that closes the attribute.
 std::string Escaped(std::string const& text) {
+    std::string escaped;
+    orvcore::proplist::detail::AppendEscaped(text, escaped);
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
+    for (char c : escaped) {
+        out += c == '"' ? std::string("&quot;") : std::string(1, c);
     }
     return out;
 }
