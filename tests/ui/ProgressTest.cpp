@@ -1,0 +1,92 @@
+// The job list: jobs started and updated from workers, the views' notice on the main thread once per
+// burst, cancel requests read by the worker, finished jobs listed until removed.
+#include "UiDoubles.h"
+
+#include "host/ui/ProgressCategoryContainer.h"
+
+#include <thread>
+
+using namespace orvtest;
+using namespace orvui::utility;
+
+namespace {
+
+class Progress : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        jobs().RemoveAllJobs();
+        desktop().ProcessPendingWork();
+        listener = jobs().AddListener([this] {
+            ++notices;
+            onMain = std::this_thread::get_id() == mainThread;
+        });
+    }
+    void TearDown() override {
+        jobs().RemoveListener(listener);
+        jobs().RemoveAllJobs();
+        desktop().ProcessPendingWork();
+        DesktopTest::TearDown();
+    }
+    static ProgressCategoryContainer& jobs() { return ProgressCategoryContainer::GetInstance(); }
+
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::size_t listener = 0;
+    int notices = 0;
+    bool onMain = false;
+};
+
+} // namespace
+
+TEST_F(Progress, JobsUpdatedFromWorkersAreToldOnTheMainThreadOncePerBurst) {
+    std::shared_ptr<ProgressJob> render, conform;
+    std::thread worker([&] {
+        render = jobs().StartJob(u"Render", u"Preview 1");
+        conform = jobs().StartJob(u"Audio", u"Conform");
+        for (int i = 1; i <= 10; ++i) {
+            render->SetFraction(float(i) / 10);
+        }
+        render->SetStatus(u"10 of 10 frames");
+        conform->SetIndeterminate();
+    });
+    worker.join();
+    EXPECT_EQ(notices, 0) << "nothing heard off the main thread";
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(onMain);
+    std::vector<JobInfo> list = jobs().GetJobs();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, u"Preview 1");
+    EXPECT_FLOAT_EQ(list[0].fraction, 1.0f);
+    EXPECT_EQ(list[0].status, u"10 of 10 frames");
+    EXPECT_LT(list[1].fraction, 0) << "indeterminate";
+
+    // The user cancels; the worker reads it and ends the job so.
+    jobs().FindJob(list[1].id)->RequestCancel();
+    EXPECT_TRUE(conform->IsCancelRequested());
+    conform->Finish(JobState::Cancelled, u"cancelled");
+    render->Finish(JobState::Done);
+    render->SetStatus(u"too late"); // a finished job keeps what it had
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(notices, 2);
+    list = jobs().GetJobs();
+    EXPECT_EQ(list[0].state, JobState::Done);
+    EXPECT_EQ(list[0].status, u"10 of 10 frames");
+    EXPECT_EQ(list[1].state, JobState::Cancelled);
+    EXPECT_TRUE(list[1].cancelRequested);
+
+    // Finished jobs stay listed until removed; running ones stay.
+    auto running = jobs().StartJob(u"Render", u"Preview 2");
+    jobs().RemoveDoneJobs();
+    list = jobs().GetJobs();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, u"Preview 2");
+}
+
+TEST_F(Progress, ANoticeLostWithItsQueueDoesNotSilenceTheNextOnes) {
+    auto job = jobs().StartJob(u"Render", u"Preview");
+    Desktop::Reset(); // the queued notice goes with the old desktop
+    job->SetFraction(0.5f);
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(notices, 1);
+}
