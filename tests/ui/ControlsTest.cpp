@@ -6,6 +6,7 @@
 #include "host/ui/Menu.h"
 #include "host/ui/canvasor/Canvasor.h"
 #include "host/ui/controls/Controls.h"
+#include "host/ui/controls/FormControls.h"
 #include "host/ui/controls/Popup.h"
 #include "support/SnapshotOnFailure.h"
 #include "support/TempDir.h"
@@ -330,4 +331,72 @@ TEST_F(ControlsTest, OnlyABoundedDriverHasItsModalsCutShort) {
     }
     EXPECT_EQ(turns, 12000);
     EXPECT_TRUE(orvui::ui::IsModalDriverBounded()); // the scope gave back what it found
+}
+
+TEST_F(ControlsTest, FormControlsReportTheirChangesThroughRealInput) {
+    using orvui::controls::UI_NumberField;
+    using orvui::controls::UI_RadioButton;
+    using orvui::controls::UI_RadioGroup;
+    using orvui::controls::UI_TextButton;
+    std::vector<long> changes;
+    auto record = [&](orvui::controls::UI_ControlChangedMessage* m) { changes.push_back(m->value); };
+
+    auto button = Add(new UI_TextButton(u"Load Theme File"), RectF(10, 10, 120, 24));
+    button->NotifyWhenChanged(record);
+    Click(Middle(button->UI_GetGlobalRect()));
+    EXPECT_EQ(changes, std::vector<long>{1});
+
+    changes.clear();
+    auto group = Add(new UI_RadioGroup, RectF(10, 40, 200, 40));
+    boost::intrusive_ptr<UI_RadioButton> grey(new UI_RadioButton(u"Grayscale")),
+        colour(new UI_RadioButton(u"Color"));
+    group->ChildPushBack(grey);
+    group->ChildPushBack(colour);
+    grey->UI_SetRect(RectF(0, 0, 200, 20));
+    colour->UI_SetRect(RectF(0, 20, 200, 20));
+    group->NotifyWhenChanged(record);
+    group->SetIndex(0);
+    EXPECT_TRUE(grey->IsChosen());
+    EXPECT_TRUE(changes.empty()) << "the host setting it up is not told";
+    Click(Middle(colour->UI_GetGlobalRect()));
+    EXPECT_EQ(group->GetIndex(), 1);
+    EXPECT_TRUE(colour->IsChosen());
+    EXPECT_FALSE(grey->IsChosen());
+    Click(Middle(colour->UI_GetGlobalRect()));
+    EXPECT_EQ(changes, std::vector<long>{1}) << "choosing the chosen one again says nothing";
+
+    changes.clear();
+    auto field = Add(new UI_NumberField, RectF(10, 90, 80, 20));
+    field->SetRange(0, 100);
+    field->SetUnit(u"%");
+    field->SetValue(50);
+    field->NotifyWhenChanged(record);
+    std::vector<double> scrubbed;
+    field->NotifyWhenInteractivelyChanged([&](double v) { scrubbed.push_back(v); });
+    EXPECT_EQ(field->GetShownText(), u"50%");
+    PointT at = Middle(field->UI_GetGlobalRect());
+    Desktop::Get().MouseDown(at);
+    Desktop::Get().MouseMove(PointT(at.x + 5, at.y));
+    Desktop::Get().MouseMove(PointT(at.x + 12, at.y));
+    Desktop::Get().MouseUp(PointT(at.x + 12, at.y));
+    EXPECT_EQ(scrubbed, (std::vector<double>{55, 62}));
+    EXPECT_EQ(field->GetValue(), 62);
+    EXPECT_EQ(changes, std::vector<long>{1}) << "the drag commits once, on release";
+
+    // A click types a new value; Enter commits, held in the range.
+    Click(at);
+    ASSERT_TRUE(field->IsTyping());
+    Type(u"75");
+    PressKey(orvui::ui::key::Enter);
+    EXPECT_EQ(field->GetValue(), 75);
+    EXPECT_EQ(field->GetShownText(), u"75%");
+    Click(at);
+    Type(u"500");
+    PressKey(orvui::ui::key::Enter);
+    EXPECT_EQ(field->GetValue(), 100);
+    Click(at);
+    Type(u"3");
+    PressKey(orvui::ui::key::Escape);
+    EXPECT_EQ(field->GetValue(), 100) << "Escape gives the typing up";
+    EXPECT_EQ(changes, (std::vector<long>{1, 1, 1}));
 }
