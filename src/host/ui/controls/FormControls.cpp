@@ -23,6 +23,11 @@ UI_TextButton::UI_TextButton(std::u16string label)
 
 // --- Radio buttons ---
 
+void UI_RadioButton::SetLabel(std::u16string label) {
+    label_ = std::move(label);
+    UI_Invalidate();
+}
+
 bool UI_RadioButton::IsChosen() const {
     auto const* group = dynamic_cast<UI_RadioGroup const*>(UI_GetParentNode());
     return group && group->GetIndex() >= 0 && std::size_t(group->GetIndex()) < group->ChildSize() &&

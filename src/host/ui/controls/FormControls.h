@@ -7,6 +7,7 @@
 
 #include "host/ui/controls/Controls.h"
 
+#include <algorithm>
 #include <string>
 
 namespace orvui::controls {
@@ -21,6 +22,7 @@ public:
     explicit UI_RadioButton(std::u16string label = {})
         : label_(std::move(label)) {}
     std::u16string const& GetLabel() const { return label_; }
+    void SetLabel(std::u16string label);
     bool IsChosen() const;
     bool UI_DoMouseEvent(ui::UI_Node* target, ui::MouseEvent& event) override;
     void UI_Draw(canvasor::Canvasor& c) override;
@@ -48,8 +50,12 @@ public:
     using InteractiveFunction = std::function<void(double value)>;
 
     void SetRange(double minimum, double maximum);
-    void SetDigits(int digits) { digits_ = std::max(0, digits); }
+    void SetDigits(int digits) { digits_ = std::clamp(digits, 0, 9); }
     void SetUnit(std::u16string unit) { unit_ = std::move(unit); }
+    double GetMinimum() const { return minimum_; }
+    double GetMaximum() const { return maximum_; }
+    int GetDigits() const { return digits_; }
+    std::u16string const& GetUnit() const { return unit_; }
     double GetValue() const { return value_; }
     // Sets the value (held in the range, rounded to the digits) without a notice.
     void SetValue(double value);
