@@ -3,6 +3,8 @@
 #include "UiDoubles.h"
 
 #include "host/ui/ProgressCategoryContainer.h"
+#include "host/ui/ProgressView.h"
+#include "host/ui/controls/ControlView.h"
 
 #include <thread>
 
@@ -89,4 +91,31 @@ TEST_F(Progress, ANoticeLostWithItsQueueDoesNotSilenceTheNextOnes) {
     job->SetFraction(0.5f);
     desktop().ProcessPendingWork();
     EXPECT_EQ(notices, 1);
+}
+
+TEST_F(Progress, TheViewShowsARowPerJobAndItsCancelButtonAsksTheWorkerToStop) {
+    auto window = MakeWindow(RectT(100, 100, 700, 300));
+    ProgressCategoryContainerViewController controller(nullptr, u"Progress");
+    window->ChildPushBack(controller.GetView());
+    controller.UpdateSize(RectF(0, 0, 600, 200));
+    auto preview = jobs().StartJob(u"Render", u"Preview");
+    auto conform = jobs().StartJob(u"Audio", u"Conform");
+    desktop().ProcessPendingWork(); // the view hears of the jobs on the main thread
+    ASSERT_EQ(controller.GetView()->ChildSize(), 4u) << "a heading and a row per category";
+    orvui::ui::UI_Node* cancel = controller.GetCancelButton(conform->GetInfo().id);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->UI_GetRect().left, 530);
+    RectT button = cancel->UI_GetGlobalRect();
+    PointT middle(button.left + button.width / 2, button.top + button.height / 2);
+    desktop().MouseDown(middle);
+    desktop().MouseUp(middle);
+    EXPECT_TRUE(conform->IsCancelRequested());
+    EXPECT_FALSE(preview->IsCancelRequested());
+    conform->Finish(JobState::Cancelled);
+    desktop().ProcessPendingWork();
+    auto* again =
+        dynamic_cast<orvui::controls::UI_ControlView*>(controller.GetCancelButton(conform->GetInfo().id));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsEnabled()) << "nothing left to cancel";
+    window->ChildRemove(controller.GetView());
 }
