@@ -29,4 +29,9 @@ void DebugDatabase::Clear() {
     entries_.clear();
 }
 
+std::map<std::pair<std::string, std::string>, std::string> DebugDatabase::GetEntries() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_;
+}
+
 } // namespace orvcore::debug

@@ -18,6 +18,8 @@ public:
     void SetEntry(std::string const& section, std::string const& key, std::string value);
     void RemoveEntry(std::string const& section, std::string const& key);
     void Clear();
+    // Every setting as ((section, key), value), in section and key order.
+    std::map<std::pair<std::string, std::string>, std::string> GetEntries() const;
 
 private:
     DebugDatabase() = default;
