@@ -26,6 +26,9 @@ public:
         if (arguments == u"boom") {
             throw std::invalid_argument("cannot go boom");
         }
+        if (arguments == u"odd") {
+            throw 42; // not even an exception
+        }
         runs_.push_back(arguments);
     }
 
@@ -90,6 +93,7 @@ TEST_F(ConsoleTest, UnknownCommandsAndFailuresAreReportedAndChangeNothing) {
     Console::Get().ClearOutput();
     EXPECT_FALSE(Console::Get().ProcessCommand(u"record boom"));
     EXPECT_EQ(Output(), u"record: cannot go boom\n");
+    EXPECT_FALSE(Console::Get().ProcessCommand(u"record odd"));
     EXPECT_TRUE(runs.empty());
     Console::Get().ClearOutput();
     EXPECT_FALSE(Console::Get().ProcessCommand(u"trace channel loud"));

@@ -73,20 +73,28 @@ TEST(Threads, EveryIndexRunsOnceOnAllProcessorsAndAFailureComesBack) {
     std::atomic<int> threadsSeen{0};
     std::mutex mutex;
     std::vector<std::thread::id> ids;
+    Gate another; // opened once a second thread takes an index
     ExecuteCPUBoundTaskOnAllProcessors(
         [&](std::size_t i) {
             ++runs[i];
-            std::lock_guard<std::mutex> lock(mutex);
-            if (std::find(ids.begin(), ids.end(), std::this_thread::get_id()) == ids.end()) {
-                ids.push_back(std::this_thread::get_id());
-                ++threadsSeen;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (std::find(ids.begin(), ids.end(), std::this_thread::get_id()) == ids.end()) {
+                    ids.push_back(std::this_thread::get_id());
+                    if (++threadsSeen == 2) {
+                        another.Open();
+                    }
+                }
+            }
+            if (i == 0) {
+                another.PassThrough(5000); // the first index waits for help to arrive
             }
         },
         count);
     for (std::size_t i = 0; i < count; ++i) {
         ASSERT_EQ(runs[i].load(), 1) << i;
     }
-    EXPECT_GE(threadsSeen.load(), 1);
+    EXPECT_GE(threadsSeen.load(), 2) << "the work was shared with the pool";
 
     std::vector<std::atomic<int>> again(100);
     EXPECT_THROW(ExecuteCPUBoundTaskOnAllProcessors(
@@ -101,6 +109,20 @@ TEST(Threads, EveryIndexRunsOnceOnAllProcessorsAndAFailureComesBack) {
     for (std::size_t i = 0; i < again.size(); ++i) {
         EXPECT_EQ(again[i].load(), 1) << "every index still runs: " << i;
     }
+}
+
+TEST(Threads, ASubExecutorDroppedByItsMakerStillRunsEverythingItWasGiven) {
+    std::atomic<int> done{0};
+    {
+        ExecutorP sub = CreateSubExecutor(CreateCPUBoundExecutor(), 2);
+        for (int i = 0; i < 25; ++i) {
+            sub->Execute([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                ++done;
+            });
+        }
+    }
+    EXPECT_TRUE(WaitFor([&] { return done == 25; })) << "only " << done << " of 25 ran";
 }
 
 TEST(Threads, AGateOpenedFromAnotherThreadLetsTheWaiterThrough) {

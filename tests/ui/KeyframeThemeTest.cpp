@@ -69,6 +69,13 @@ TEST_F(KeyframeTheme, ColoursFollowTheirTracksAtAndBetweenKeys) {
     EXPECT_FALSE(editor.AcceptsIndex(-1));
     editor.SetColorKeyValue(-1, 0.5f, Grey(1));
     EXPECT_TRUE(theme.GetColorTracks().empty());
+    // An index with no built-in colour has none again once its track goes.
+    editor.SetColorKeyValue(3000, 0.5f, Grey(0.5f));
+    theme.Update();
+    EXPECT_TRUE(Near(theme.GetColor(3000), ColorRGBA(0.5f, 0.5f, 0.5f, 1)));
+    editor.ClearColorKeyValue(3000);
+    theme.Update();
+    EXPECT_EQ(theme.GetColor(3000), ColorRGBA(1, 0, 1, 1)) << "the colour of a number nobody defined";
 }
 
 TEST_F(KeyframeTheme, AThemeFileWrittenAndReadBackGivesTheSameTracks) {
@@ -125,6 +132,7 @@ TEST_F(KeyframeTheme, ABadThemeFileIsRefusedWithItsLineAndChangesNoColour) {
         << "a later bad key takes back nothing read before it";
     EXPECT_NE(refused(head + "<Color index=\"293\">\n</Theme>").find(u"at line 3"), std::u16string::npos);
     EXPECT_NE(refused("<Theme version=\"2\" brightness=\"0.5\"/>").find(u"version 1"), std::u16string::npos);
+    EXPECT_NE(refused(head + "<Color index=\"2.7\"/></Theme>").find(u"whole number"), std::u16string::npos);
     EXPECT_NE(refused(head + "<Colour index=\"1\"/></Theme>").find(u"unexpected <Colour>"),
               std::u16string::npos);
     EXPECT_THROW(ReadThemeFile(theme, folder.U16("missing.theme")), orvcore::config::Error);

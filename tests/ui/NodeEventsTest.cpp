@@ -234,6 +234,11 @@ TEST_F(NodeTest, TheCoresMainThreadCallsRunOnTheDesktopsClockFromAnyThread) {
     EXPECT_EQ(order, (std::vector<std::string>{"now", "early"}));
     desktop().AdvanceTime(1);
     EXPECT_EQ(order, (std::vector<std::string>{"now", "early", "late"}));
+    // A call that throws is reported; the event loop goes on.
+    orvcore::threads::AsyncCallFromMainThread([] { throw std::runtime_error("a bad call"); });
+    orvcore::threads::AsyncCallFromMainThread([&] { order.push_back("after"); });
+    EXPECT_NO_THROW(desktop().ProcessPendingWork());
+    EXPECT_EQ(order.back(), "after");
 }
 
 TEST_F(NodeTest, ChildrenCanBeReorderedAndFound) {

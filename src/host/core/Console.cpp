@@ -264,6 +264,8 @@ bool Console::RunLine(std::u16string const& line, std::u16string const& where) {
         } catch (std::exception const& e) {
             problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name,
                                       UTF8to16(e.what()));
+        } catch (...) {
+            problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name, u"failed");
         }
     }
     Echo(where.empty() ? problem : where + u": " + problem);

@@ -117,13 +117,12 @@ private:
             pending_.pop_front();
         }
         lock.unlock();
-        std::weak_ptr<SubExecutor> self = shared_from_this();
+        // Each task holds the sub-executor, so one dropped by its maker still runs what it was given.
+        std::shared_ptr<SubExecutor> self = shared_from_this();
         for (Task& task : starting) {
             parent_->Execute([self, task = std::move(task)] {
                 RunReporting(task);
-                if (auto alive = self.lock()) {
-                    alive->Finished();
-                }
+                self->Finished();
             });
         }
     }
@@ -262,7 +261,7 @@ void AsyncCallFromMainThread(Task call) {
         Post(
             [call = std::move(call)] {
                 ActivityScope busy("main-thread call");
-                call();
+                RunReporting(call); // an exception must not leave the event loop
             },
             0);
     }
@@ -275,7 +274,7 @@ DelayedCallP MainThreadExecutor::ExecuteAfter(double delaySeconds, Task task) {
         [weak, task = std::move(task)] {
             auto alive = weak.lock();
             if (alive && !alive->IsCancelled()) {
-                task();
+                RunReporting(task);
             }
         },
         delaySeconds);

@@ -78,14 +78,22 @@ void KeyframeThemeParser::StartElement(std::string const& name, orvcore::xml::At
         inTheme_ = true;
         brightness_ = Number(attributes, "brightness", 0, 1, line);
     } else if (name == "Font" && color_ < 0) {
-        int kind = int(Number(attributes, "kind", 0, 3, line));
+        float kindNumber = Number(attributes, "kind", 0, 3, line);
+        if (kindNumber != std::floor(kindNumber)) {
+            Fail(line, "kind is not a whole number");
+        }
+        int kind = int(kindNumber);
         std::string const* fontName = Find(attributes, "name");
         if (!fontName || fontName->empty()) {
             Fail(line, "a font without a name");
         }
         fonts_[static_cast<FontKind>(kind)] = *fontName;
     } else if (name == "Color" && color_ < 0) {
-        color_ = int(Number(attributes, "index", 0, float(KeyframeThemeEditor::MaxIndex), line));
+        float index = Number(attributes, "index", 0, float(KeyframeThemeEditor::MaxIndex), line);
+        if (index != std::floor(index)) {
+            Fail(line, "index is not a whole number");
+        }
+        color_ = int(index);
         tracks_[color_]; // a colour without keys clears its track
     } else if (name == "Key" && color_ >= 0) {
         ThemeKeyValue key;

@@ -153,6 +153,14 @@ bool Theme::Interpolate(ColorTrack const& track, float brightness, canvasor::Col
 }
 
 void Theme::Update() {
+    for (auto it = colors_.begin(); it != colors_.end();) {
+        // An index that lost its track shows its built-in colour, or none when it has no such.
+        if (tracks_.count(it->first) == 0 && builtIn_.count(it->first) == 0) {
+            it = colors_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto const& [index, colour] : builtIn_) {
         if (tracks_.count(index) == 0) {
             colors_[index] = colour;
