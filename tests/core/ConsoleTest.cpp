@@ -61,12 +61,13 @@ protected:
 } // namespace
 
 TEST_F(ConsoleTest, CommandsAreListedInOrderAndRunWithTheirArgumentText) {
-    CommandRegistry::RegisterCommand("record.more", u"More.",
+    CommandRegistry::RegisterCommand("record.more", "More \xC3\xA9.",
                                      [this] { return std::make_unique<Recorder>(runs); });
     auto names = CommandRegistry::ListCommands("record");
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].first, "record");
     EXPECT_EQ(names[1].first, "record.more");
+    EXPECT_EQ(names[1].second, u"More \u00e9.") << "a narrow description is UTF-8";
     // Registering again replaces the description in place.
     CommandRegistry::RegisterCommand("record", u"Keeps it.",
                                      [this] { return std::make_unique<Recorder>(runs); });

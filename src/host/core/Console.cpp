@@ -181,6 +181,11 @@ void CommandRegistry::RegisterCommand(std::string const& name, std::u16string co
     }
 }
 
+void CommandRegistry::RegisterCommand(std::string const& name, std::string const& description,
+                                      CommandFactory factory) {
+    RegisterCommand(name, UTF8to16(description), std::move(factory));
+}
+
 void CommandRegistry::UnregisterCommand(std::string const& name) {
     std::lock_guard<std::mutex> lock(Mutex());
     auto& entries = Entries();

@@ -34,6 +34,12 @@ public:
     // Registering a name again replaces its description and factory, keeping its place.
     static void RegisterCommand(std::string const& name, std::u16string const& description,
                                 CommandFactory factory);
+    // The same with a UTF-8 description (as hosts write them in narrow literals).
+    static void RegisterCommand(std::string const& name, std::string const& description,
+                                CommandFactory factory);
+    static void RegisterCommand(std::string const& name, char const* description, CommandFactory factory) {
+        RegisterCommand(name, std::string(description ? description : ""), std::move(factory));
+    }
     static void UnregisterCommand(std::string const& name);
     static bool HasCommand(std::string const& name);
     // Names and descriptions in registration order; with a prefix, the names that start with it.

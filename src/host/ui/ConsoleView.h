@@ -29,6 +29,7 @@ public:
     // Shows a view by its number; other numbers change nothing.
     void ShowView(int view);
     ViewState GetViewState() const { return view_; }
+    ViewState GetVisibleView() const { return view_; }
 
     // Runs a command line as typed (it joins the history).
     bool ProcessCommand(std::u16string const& text);

@@ -14,6 +14,10 @@
 #include <string>
 #include <typeindex>
 
+namespace canvasor {
+class SupplierInterface;
+}
+
 namespace orvui::ui {
 
 class UI_NodeBuilder {
@@ -38,6 +42,12 @@ public:
     static boost::intrusive_ptr<UI_Node> LoadViewFromXML(orvcore::proplist::PropList const& archive);
     static boost::intrusive_ptr<UI_Node> LoadViewFromXML(std::string const& xml,
                                                          std::u16string const& sourceName);
+    // The same for a panel that passes its drawing supplier: the nodes draw with whatever supplier
+    // their window gives them, so it is not needed to build them.
+    static boost::intrusive_ptr<UI_Node> LoadViewFromXML(orvcore::proplist::PropList const& archive,
+                                                         canvasor::SupplierInterface*) {
+        return LoadViewFromXML(archive);
+    }
     // Writes a form as an archive document; a node of an unregistered class raises
     // InvalidTypeConversion.
     static void ArchiveView(UI_Node const& root, orvcore::proplist::PropList& archive);

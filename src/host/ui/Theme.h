@@ -62,8 +62,9 @@ class Theme {
 public:
     Theme();
 
-    // The process's current theme.
+    // The process's current theme (Get is the same).
     static Theme& Current();
+    static Theme& Get() { return Current(); }
     // Back to the defaults (the workspace does this as it goes).
     static void Terminate();
 
