@@ -28,7 +28,7 @@ namespace {
 
 using Glyph = std::function<void(Canvasor&, ColorRGBA const&)>;
 
-struct ToolSpec {
+struct ToolEntry {
     long id;
     std::u16string name;
     std::u16string shortcut;
@@ -57,8 +57,8 @@ void Shape(Canvasor& c, std::vector<PointF> const& points, ColorRGBA const& ink)
 }
 
 // The buttons: each inner list one button, its first tool the one it starts with.
-std::vector<std::vector<ToolSpec>> const& Buttons() {
-    static std::vector<std::vector<ToolSpec>> const buttons{
+std::vector<std::vector<ToolEntry>> const& Buttons() {
+    static std::vector<std::vector<ToolEntry>> const buttons{
         {{1, u"Selection", u"V", "DemoTool_Select", u"Click a clip to select it; drag to move it.",
           [](Canvasor& c, ColorRGBA const& ink) {
               Shape(c, {{6, 3}, {6, 16}, {9, 13}, {11, 18}, {13, 17}, {11, 12}, {15, 12}}, ink);
@@ -127,9 +127,9 @@ std::vector<std::vector<ToolSpec>> const& Buttons() {
     return buttons;
 }
 
-ToolSpec const* FindSpec(long id) {
+ToolEntry const* FindEntry(long id) {
     for (auto const& button : Buttons()) {
-        for (ToolSpec const& tool : button) {
+        for (ToolEntry const& tool : button) {
             if (tool.id == id) {
                 return &tool;
             }
@@ -151,7 +151,7 @@ public:
     void UI_Draw(Canvasor& c) override {
         RectF r = UI_GetLocalBounds();
         c.FillRect(r, ColorRGBA(0.2f, 0.2f, 0.22f, 1));
-        if (ToolSpec const* tool = FindSpec(activeToolId)) {
+        if (ToolEntry const* tool = FindEntry(activeToolId)) {
             std::string text = orvcore::utility::UTF16to8(tool->name + u": " + tool->options);
             c.DrawText(text, PointF(8, (r.height - 13) / 2), canvasor::Font(),
                        ColorRGBA(0.85f, 0.85f, 0.85f, 1));
@@ -170,11 +170,11 @@ public:
         orvui::utility::ResourceManager& resources = *orvui::ui::UI_NodeManager::Get()->GetResourceManager();
         for (auto const& tools : Buttons()) {
             ToolPictureButtonP button;
-            for (ToolSpec const& spec : tools) {
-                ToolP tool(new Tool(spec.id, spec.name, spec.icon));
-                tool->SetShortcutString(spec.shortcut);
+            for (ToolEntry const& entry : tools) {
+                ToolP tool(new Tool(entry.id, entry.name, entry.icon));
+                tool->SetShortcutString(entry.shortcut);
                 if (!button) {
-                    button = new ToolPictureButton(100 + spec.id, tool, resources, IconCache(), false);
+                    button = new ToolPictureButton(100 + entry.id, tool, resources, IconCache(), false);
                 } else {
                     button->AddSubTool(tool);
                 }
@@ -234,7 +234,7 @@ public:
 
 void RegisterToolIcons(orvui::utility::ResourceManager& resources) {
     for (auto const& tools : Buttons()) {
-        for (ToolSpec const& tool : tools) {
+        for (ToolEntry const& tool : tools) {
             for (bool pressed : {false, true}) {
                 for (bool greyed : {false, true}) {
                     canvasor::Image icon(20, 20);
@@ -259,7 +259,7 @@ void RegisterToolsCreator(orvworkspace::workspace::Workspace& workspace) {
 }
 
 std::u16string ActiveToolName() {
-    ToolSpec const* tool = FindSpec(activeToolId);
+    ToolEntry const* tool = FindEntry(activeToolId);
     return tool ? tool->name : std::u16string();
 }
 
@@ -268,7 +268,7 @@ ToolPlace FindTool(std::u16string const& name) {
         return {};
     }
     for (auto const& tools : Buttons()) {
-        for (ToolSpec const& tool : tools) {
+        for (ToolEntry const& tool : tools) {
             if (tool.name == name && liveTab->GetMap().IsToolButtonFromToolID(tool.id)) {
                 ToolMap const& map = liveTab->GetMap();
                 return ToolPlace{map.GetToolButtonFromToolID(tool.id), map.GetToolIndexFromToolID(tool.id)};

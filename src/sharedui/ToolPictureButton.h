@@ -65,7 +65,6 @@ public:
 
 private:
     friend class PopupToolDelayCapture;
-    friend class Tool;
 
     // Puts the button down and makes it the tab's active one; whether it became so.
     bool ChangeButton();

@@ -25,10 +25,6 @@ float TextWidth(std::u16string const& text) {
     return canvasor::Canvasor::Measure(orvcore::utility::UTF16to8(text), canvasor::Font()).width;
 }
 
-template <typename T> T* ChildAs(UI_Container const& parent, std::size_t index) {
-    return static_cast<T*>(parent.ChildGet(index));
-}
-
 } // namespace
 
 // --- An entry ---

@@ -174,7 +174,7 @@ TEST_F(ToolsTabStories, EightToolsGiveTheRowAndTheSizesOfTheirNumbers) {
     tab->GetSnapSizes(sizes);
     EXPECT_EQ(sizes.front().x, width + 189);
 
-    // As a border strip: one size, and no keyboard focus; the flag reads as the Part has it.
+    // As a border strip: one size, and no keyboard focus; IsRegularTab answers the border flag (true).
     tab->ConvertToBorderElement();
     EXPECT_TRUE(tab->IsRegularTab());
     EXPECT_FALSE(tab->UI_WantsKeyboardFocus());

@@ -254,6 +254,9 @@ bool Console::RunLine(std::u16string const& line, std::u16string const& where) {
     }
     std::unique_ptr<Command> command = CommandRegistry::CreateCommand(UTF16to8(name));
     std::u16string problem;
+    auto failed = [&](std::u16string const& why) {
+        problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name, why);
+    };
     if (!command) {
         problem = ReplaceInString(
             Localized(
@@ -264,13 +267,11 @@ bool Console::RunLine(std::u16string const& line, std::u16string const& where) {
             command->Execute(arguments);
             return true;
         } catch (config::Error const& e) {
-            problem =
-                ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name, e.Message());
+            failed(e.Message());
         } catch (std::exception const& e) {
-            problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name,
-                                      UTF8to16(e.what()));
+            failed(UTF8to16(e.what()));
         } catch (...) {
-            problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name, u"failed");
+            failed(u"failed");
         }
     }
     Echo(where.empty() ? problem : where + u": " + problem);
