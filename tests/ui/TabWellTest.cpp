@@ -280,3 +280,46 @@ TEST_F(TabWellTest, ABatchOfChangesEndsArrangedAsTheSameChangesOneByOne) {
     EXPECT_EQ(batched->GetTabWellHeight(400), well->GetTabWellHeight(400));
     batched.reset();
 }
+
+TEST_F(TabWellTest, AResizeMovesTheItemsOnlyWhenTheScrollPositionMustChange) {
+    for (int i = 0; i < 6; ++i) {
+        well->AddTab(well->GetTabCount(), u"Another panel", false, true);
+    }
+    long last = well->GetTabCount() - 1;
+    well->SetFrontmost(last); // scrolled to the end
+    float scrolled = well->GetScrollOffset();
+    ASSERT_GT(scrolled, 0);
+    RectF first = well->GetTabRect(0);
+    auto flyoutAtTheEnd = [&] {
+        RectF flyout = well->GetFlyout()->UI_GetRect();
+        return flyout.left + flyout.width == well->UI_GetRect().width;
+    };
+
+    // Narrower: the scroll position still fits, the items stay, the flyout follows the end.
+    well->UI_SetRect(RectF(0, 0, 360, 30));
+    EXPECT_EQ(well->GetScrollOffset(), scrolled);
+    EXPECT_EQ(well->GetTabRect(0), first);
+    EXPECT_TRUE(flyoutAtTheEnd());
+
+    // Much wider: less scrolling is possible, so the items move with it, and the last one ends
+    // where the room for items ends.
+    well->UI_SetRect(RectF(0, 0, 700, 30));
+    EXPECT_LT(well->GetScrollOffset(), scrolled);
+    EXPECT_GT(well->GetTabRect(0).left, first.left);
+    RectF end = well->GetTabRect(last);
+    EXPECT_FLOAT_EQ(end.left + end.width, 700 - UI_TabWell::FlyoutLength);
+    EXPECT_TRUE(flyoutAtTheEnd());
+
+    // A resize inside a batch, after a change to the items, ends arranged.
+    {
+        UI_TabWell::Batch batch(*well);
+        well->UpdateTabName(0, u"P");
+        well->UI_SetRect(RectF(0, 0, 650, 30));
+    }
+    for (long i = 1; i < well->GetTabCount(); ++i) {
+        EXPECT_FLOAT_EQ(well->GetTabRect(i).left,
+                        well->GetTabRect(i - 1).left + well->GetTabRect(i - 1).width);
+    }
+    EXPECT_FLOAT_EQ(well->GetTabRect(0).left, well->GetTabMargin() - well->GetScrollOffset());
+    EXPECT_TRUE(flyoutAtTheEnd());
+}

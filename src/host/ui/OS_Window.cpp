@@ -18,8 +18,7 @@ NativeWindow OS_Window::UI_CreateWindow(std::u16string const& title, NativeWindo
     if (window_) {
         desktop.DestroyNativeWindow(window_);
     }
-    window_ = desktop.CreateNativeWindow(title, style, exStyle, owner, rect, this, hasMenu);
-    record_ = desktop.Record(window_);
+    Remember(desktop.CreateNativeWindow(title, style, exStyle, owner, rect, this, hasMenu));
     UI_Node::UI_Show((style & style::Visible) != 0);
     if (IsTopLevel()) {
         NativeRectChanged();
@@ -37,8 +36,7 @@ void OS_Window::UI_AttachWindow(NativeWindow window) {
     if (window_) {
         UI_DetachOSWindow();
     }
-    window_ = window;
-    record_ = desktop.Record(window);
+    Remember(window);
     desktop.SetObject(window, this);
     UI_Node::UI_Show(desktop.IsVisible(window));
     NativeRectChanged();
@@ -49,8 +47,7 @@ NativeWindow OS_Window::UI_DetachOSWindow() {
     if (window) {
         Desktop::Get().SetObject(window, nullptr);
     }
-    window_ = 0;
-    record_ = nullptr;
+    Remember(0);
     return window;
 }
 
@@ -92,8 +89,10 @@ bool OS_Window::IsMarkedWhole() const {
     return record_ && record_->dirty;
 }
 
-bool OS_Window::IsTopLevel() const {
-    return record_ && !(record_->style & style::Child);
+void OS_Window::Remember(NativeWindow window) {
+    window_ = window;
+    record_ = window ? Desktop::Get().Record(window) : nullptr;
+    topLevel_ = record_ && !(record_->style & style::Child);
 }
 
 void OS_Window::UI_ParentChanged() {

@@ -44,7 +44,7 @@ public:
     // for the default handling.
     virtual void UI_HandleOSEvent(OS_Event& event);
 
-    bool IsTopLevel() const;
+    bool IsTopLevel() const { return topLevel_; }
     // Whether the whole of this (top-level) window is already marked for painting, so that marking
     // a part adds nothing; asked without a look-up.
     bool IsMarkedWhole() const;
@@ -72,6 +72,7 @@ public:
     void NativeDestroyed() {
         window_ = 0;
         record_ = nullptr;
+        topLevel_ = false;
     }
     // A child window's node moved: its native window follows it under the new parent window.
     void UI_ParentChanged() override;
@@ -82,6 +83,11 @@ private:
     // The desktop's record of window_, kept while window_ lives (the desktop says when it goes), so
     // that the questions every walk up the node tree asks need no look-up.
     NativeWindowRecord const* record_ = nullptr;
+    // Whether window_ is a top-level window. A window's style is fixed when it is made, and a walk up
+    // the tree asks this of every window it passes: kept here, it costs no visit to the record.
+    bool topLevel_ = false;
+
+    void Remember(NativeWindow window);
 };
 
 // A window with the toolkit's own drawing, for content such as pop-up menus.

@@ -158,13 +158,15 @@ private:
     friend void intrusive_ptr_release(UI_Node* node);
     void Attach(UI_Node* child, std::size_t index);
 
+    // What every walk up or down the tree and every layout pass reads comes first, so that a node
+    // costs as few cache lines as it can; the identifier, read rarely, comes last.
     std::atomic<int> refs_{0};
+    bool shown_ = true;
     UI_Node* parent_ = nullptr;
     std::vector<boost::intrusive_ptr<UI_Node>> children_;
-    std::string nodeID_;
     RectF rect_;
-    bool shown_ = true;
     float opacity_ = 1.0f;
+    std::string nodeID_;
 };
 
 using UI_NodeP = boost::intrusive_ptr<UI_Node>;

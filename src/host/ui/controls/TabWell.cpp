@@ -337,6 +337,7 @@ bool UI_TabWell::ShouldDisplayTabless() const {
 void UI_TabWell::Arrange() {
     if (batch_ > 0) {
         arrangePending_ = true;
+        itemsPlaced_ = false;
         return;
     }
     float along = margin_ - scroll_;
@@ -351,16 +352,29 @@ void UI_TabWell::Arrange() {
     // The sum kept along the way is made exact again, so rounding never piles up.
     itemsLength_ = total;
     itemsLengthKnown_ = true;
+    itemsPlaced_ = true;
+    PlaceFlyout();
+    UI_Invalidate();
+}
+
+void UI_TabWell::PlaceFlyout() {
     RectF bounds = UI_GetLocalBounds();
     flyout_->UI_SetRect(
         vertical_ ? RectF(0, std::max(0.0f, bounds.height - FlyoutLength), float(WellHeight), FlyoutLength)
                   : RectF(std::max(0.0f, bounds.width - FlyoutLength), 0, FlyoutLength, float(WellHeight)));
-    UI_Invalidate();
 }
 
 void UI_TabWell::UI_SizeChanged() {
     // The scroll position is kept within what the new size allows, and the items are arranged once.
-    scroll_ = std::clamp(scroll_, 0.0f, MostScroll());
+    // Items sit at offsets from the well's start that its length does not enter: while the scroll
+    // position holds, a resize moves only the flyout. (A relayout resizes every well; visiting each
+    // item would make it cost what all the tabs cost.)
+    float scroll = std::clamp(scroll_, 0.0f, MostScroll());
+    if (scroll == scroll_ && itemsPlaced_ && batch_ == 0) {
+        PlaceFlyout();
+        return;
+    }
+    scroll_ = scroll;
     Arrange();
 }
 

@@ -183,6 +183,7 @@ public:
 private:
     void Report(int action, long index, RectT const* rect = nullptr);
     void Arrange();
+    void PlaceFlyout();
     float Along(PointF p) const { return vertical_ ? p.y : p.x; }
     float Length() const { return vertical_ ? UI_GetRect().height : UI_GetRect().width; }
     float ItemsLength() const;
@@ -212,6 +213,8 @@ private:
     // look marks it to be summed again.
     mutable float itemsLength_ = 0;
     mutable bool itemsLengthKnown_ = true;
+    // Whether the items stand where the last arrangement put them (not while a batch defers it).
+    bool itemsPlaced_ = false;
 };
 
 // The strip of a tabless frame: a press on it reports its action (the frame's tear-off).
