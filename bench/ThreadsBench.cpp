@@ -118,9 +118,9 @@ int main() {
         std::atomic<bool> ran{false};
         std::int64_t runAt = 0;
         pool->Execute([&] {
-            posted = HighPrecisionTime();
+            posted = HighPrecisionTime::Now();
             AsyncCallFromMainThread([&] {
-                runAt = HighPrecisionTime();
+                runAt = HighPrecisionTime::Now();
                 ran = true;
             });
         });

@@ -132,9 +132,9 @@ TEST(Threads, AGateOpenedFromAnotherThreadLetsTheWaiterThrough) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         gate.Open();
     });
-    std::int64_t before = HighPrecisionTime();
+    std::int64_t before = HighPrecisionTime::Now();
     EXPECT_TRUE(gate.PassThrough(5000));
-    std::int64_t waited = HighPrecisionTime() - before;
+    std::int64_t waited = HighPrecisionTime::Now() - before;
     opener.join();
     EXPECT_LT(waited, std::int64_t(4'000'000'000)) << "through long before the time-out";
     EXPECT_TRUE(gate.PassThrough(0));
@@ -171,18 +171,46 @@ TEST(Threads, APoolThatGoesDropsItsQueueAndLetsTheRunningTasksFinish) {
     EXPECT_LT(took, std::chrono::seconds(5));
 }
 
+TEST(Threads, APoolWhoseLastHolderIsOneOfItsOwnTasksGoesQuietly) {
+    // A task keeps its pool (as a task holding a sub-executor does); its maker lets go. The pool
+    // then goes on its own worker, which must neither wait for itself nor touch the pool after.
+    std::weak_ptr<ThreadPool> watch;
+    std::atomic<int> ran{0};
+    Gate go; // the tasks end only after the maker let go
+    {
+        auto pool = std::make_shared<ThreadPool>(2, "keeper");
+        watch = pool;
+        for (int i = 0; i < 2; ++i) {
+            pool->Execute([keep = pool, &ran, &go] {
+                go.PassThrough(5000);
+                ++ran;
+            });
+        }
+    }
+    go.Open();
+    ASSERT_TRUE(WaitFor([&] { return watch.expired(); }));
+    EXPECT_EQ(ran.load(), 2);
+}
+
 TEST(Threads, CallsForTheMainThreadWaitForItAndACancelledOneNeverRuns) {
-    RegisterMainThreadPoster(nullptr); // no toolkit here: the core's own queue
+    RegisterMainThreadPoster(nullptr); // no toolkit here: the core's own queue, on the steady clock
     std::vector<int> order;
     std::thread worker([&] { AsyncCallFromMainThread([&] { order.push_back(1); }); });
     worker.join();
-    DelayedCallP kept = GetRegisteredMainThread().ExecuteAfter(0.1, [&] { order.push_back(2); });
-    DelayedCallP cancelled = GetRegisteredMainThread().ExecuteAfter(0.1, [&] { order.push_back(3); });
+    MainThreadExecutorP main = GetRegisteredMainThread();
+    DelayedCallP kept = main->ExecuteDelayed([&] { order.push_back(2); }, 30);
+    DelayedCallP cancelled = main->ExecuteDelayed([&] { order.push_back(3); }, 30);
     cancelled->Cancel();
-    GetRegisteredMainThread().ExecuteAfter(0.1, [&] { order.push_back(4); }); // handle dropped at once
+    main->ExecuteDelayed([&] { order.push_back(4); }, 30); // handle dropped at once
     EXPECT_TRUE(order.empty()) << "nothing runs before the main thread takes its calls";
-    EXPECT_EQ(RunMainThreadCalls(), 4u);
+    EXPECT_EQ(RunMainThreadCalls(), 1u) << "the delayed calls are not due yet";
+    EXPECT_EQ(order, std::vector<int>{1});
+    EXPECT_TRUE(kept->IsPending());
+    EXPECT_FALSE(cancelled->IsPending());
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(RunMainThreadCalls(), 3u);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(kept->IsPending());
     EXPECT_EQ(RunMainThreadCalls(), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include "host/ui/InputCapture.h"
 #include "host/ui/Theme.h"
 
+#include <atomic>
 #include <thread>
 
 using namespace orvtest;
@@ -213,27 +214,55 @@ TEST_F(NodeTest, QueuedCallsRunWhenDueInOrderWithTimers) {
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(NodeTest, ThreadsPostingWhileTheDesktopIsReplacedReachALiveQueue) {
+    // Workers keep posting while the main thread replaces its desktop again and again: each call
+    // lands in the queue of a desktop that is alive, or in none once that desktop has gone.
+    std::atomic<bool> stop{false};
+    std::atomic<int> ran{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < 2; ++t) {
+        posters.emplace_back([&] {
+            while (!stop) {
+                orvcore::threads::AsyncCallFromMainThread([&] { ++ran; });
+            }
+        });
+    }
+    for (int i = 0; i < 200; ++i) {
+        Desktop::Reset();
+        Desktop::Get().ProcessPendingWork();
+    }
+    stop = true;
+    for (std::thread& poster : posters) {
+        poster.join();
+    }
+    Desktop::Get().ProcessPendingWork();
+    EXPECT_GT(ran.load(), 0);
+}
+
 TEST_F(NodeTest, TheCoresMainThreadCallsRunOnTheDesktopsClockFromAnyThread) {
     // A worker hands calls to the main thread; delayed ones run in time order, a cancelled one never.
     std::vector<std::string> order;
     orvcore::threads::DelayedCallP late, early, dropped;
     std::thread worker([&] {
         orvcore::threads::AsyncCallFromMainThread([&] { order.push_back("now"); });
-        late =
-            orvcore::threads::GetRegisteredMainThread().ExecuteAfter(0.5, [&] { order.push_back("late"); });
-        early =
-            orvcore::threads::GetRegisteredMainThread().ExecuteAfter(0.2, [&] { order.push_back("early"); });
-        dropped = orvcore::threads::GetRegisteredMainThread().ExecuteAfter(
-            0.3, [&] { order.push_back("dropped"); });
+        auto main = orvcore::threads::GetRegisteredMainThread();
+        late = main->ExecuteDelayed([&] { order.push_back("late"); }, 500);
+        early = main->ExecuteDelayed([&] { order.push_back("early"); }, 200);
+        dropped = main->ExecuteDelayed([&] { order.push_back("dropped"); }, 300);
     });
     worker.join();
     dropped->Cancel();
     desktop().ProcessPendingWork();
     EXPECT_EQ(order, std::vector<std::string>{"now"});
+    EXPECT_FALSE(dropped->IsPending());
+    EXPECT_TRUE(early->IsPending());
     desktop().AdvanceTime(0.25);
     EXPECT_EQ(order, (std::vector<std::string>{"now", "early"}));
+    EXPECT_FALSE(early->IsPending());
+    EXPECT_TRUE(late->IsPending());
     desktop().AdvanceTime(1);
     EXPECT_EQ(order, (std::vector<std::string>{"now", "early", "late"}));
+    EXPECT_FALSE(late->IsPending());
     // A call that throws is reported; the event loop goes on.
     orvcore::threads::AsyncCallFromMainThread([] { throw std::runtime_error("a bad call"); });
     orvcore::threads::AsyncCallFromMainThread([&] { order.push_back("after"); });

@@ -156,13 +156,13 @@ template <typename T> CommandFactory Make() {
 // --- The registry ---
 
 std::mutex& CommandRegistry::Mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex; // never destroyed: threads may run at exit
+    return *mutex;
 }
 
 std::vector<CommandRegistry::Entry>& CommandRegistry::Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
 }
 
 void CommandRegistry::RegisterCommand(std::string const& name, std::u16string const& description,
@@ -239,8 +239,9 @@ Console::Console() {
 }
 
 Console& Console::Get() {
-    static Console console;
-    return console;
+    // Never destroyed: tasks still running at exit write to it.
+    static auto* console = new Console;
+    return *console;
 }
 
 bool Console::ProcessCommand(std::u16string const& line) {

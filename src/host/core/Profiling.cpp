@@ -12,23 +12,23 @@ namespace orvcore::debug {
 namespace {
 
 std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex; // never destroyed: timers may run at exit
+    return *mutex;
 }
 
 std::map<std::string, ProfileFigures>& Figures() {
-    static std::map<std::string, ProfileFigures> figures;
-    return figures;
+    static auto* figures = new std::map<std::string, ProfileFigures>;
+    return *figures;
 }
 
 } // namespace
 
 ScopedProfileTimer::ScopedProfileTimer(char const* name)
     : name_(name)
-    , start_(threads::HighPrecisionTime()) {}
+    , start_(threads::HighPrecisionTime::Now()) {}
 
 ScopedProfileTimer::~ScopedProfileTimer() {
-    std::int64_t took = threads::HighPrecisionTime() - start_;
+    std::int64_t took = threads::HighPrecisionTime::Now() - start_;
     std::lock_guard<std::mutex> lock(Mutex());
     ProfileFigures& figures = Figures()[name_];
     figures.name = name_;

@@ -26,8 +26,8 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry; // never destroyed: workers record until they stop
+    return *registry;
 }
 
 // The calling thread's record, made on first use and marked gone when the thread ends.
@@ -62,10 +62,10 @@ void NameThisThread(std::string const& name, ThreadKind kind) {
 
 ActivityScope::ActivityScope(char const* label)
     : label_(label)
-    , start_(HighPrecisionTime()) {}
+    , start_(HighPrecisionTime::Now()) {}
 
 ActivityScope::~ActivityScope() {
-    std::int64_t end = HighPrecisionTime();
+    std::int64_t end = HighPrecisionTime::Now();
     Record& record = ThisThread();
     std::lock_guard<std::mutex> lock(record.mutex);
     record.spans.push_back(ActivitySpan{start_, end, label_});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <map>
 
 namespace orvcore::threads {
 
@@ -27,6 +28,11 @@ void RunReporting(Task const& task) {
 
 // --- The pool ---
 
+namespace {
+// Set on a worker that destroyed its own pool (compared, never followed).
+thread_local ThreadPool const* poolGoneUnderThisWorker = nullptr;
+} // namespace
+
 ThreadPool::ThreadPool(std::size_t workers, std::string const& name) {
     for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) {
         workers_.emplace_back([this, i, name] {
@@ -44,7 +50,15 @@ ThreadPool::~ThreadPool() {
     }
     wake_.notify_all();
     for (std::thread& worker : workers_) {
-        worker.join();
+        // The last holder of a pool may be one of its own tasks (say, a sub-executor a task kept):
+        // that worker cannot wait for itself. It leaves on its own once the task returns, touching
+        // nothing of the pool that is going.
+        if (worker.get_id() == std::this_thread::get_id()) {
+            poolGoneUnderThisWorker = this;
+            worker.detach();
+        } else {
+            worker.join();
+        }
     }
 }
 
@@ -79,16 +93,24 @@ void ThreadPool::Work() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        ActivityScope busy("task");
-        RunReporting(task);
+        {
+            ActivityScope busy("task");
+            RunReporting(task);
+            task = nullptr; // what the task held goes now: it may have been this pool's last holder
+        }
+        if (poolGoneUnderThisWorker == this) {
+            return; // destroyed by this very worker: nothing of the pool may be touched
+        }
     }
 }
 
 namespace {
 
 std::shared_ptr<ThreadPool> ProcessPool() {
+    // Destroyed at exit, which drops what is queued and lets running tasks finish; a holder that
+    // outlives it keeps it alive instead.
     static std::shared_ptr<ThreadPool> pool =
-        std::make_shared<ThreadPool>(std::max(2u, std::thread::hardware_concurrency()));
+        std::make_shared<ThreadPool>(std::max(2u, std::thread::hardware_concurrency()), "worker");
     return pool;
 }
 
@@ -207,12 +229,14 @@ namespace {
 struct MainThreadQueue {
     std::mutex mutex;
     MainThreadPoster poster;
-    std::deque<Task> calls;
+    // By due time, then in the order posted.
+    std::multimap<std::int64_t, Task> calls;
 };
 
 MainThreadQueue& Queue() {
-    static MainThreadQueue queue;
-    return queue;
+    // Never destroyed: workers still running at exit may post.
+    static auto* queue = new MainThreadQueue;
+    return *queue;
 }
 
 void Post(Task call, double delaySeconds) {
@@ -221,7 +245,9 @@ void Post(Task call, double delaySeconds) {
         std::lock_guard<std::mutex> lock(Queue().mutex);
         poster = Queue().poster;
         if (!poster) {
-            Queue().calls.push_back(std::move(call)); // no clock without the toolkit: run at the next turn
+            std::int64_t due = HighPrecisionTime::Now() +
+                               HighPrecisionTime::ConvertFromNanos(std::max(delaySeconds, 0.0) * 1e9);
+            Queue().calls.emplace(due, std::move(call));
             return;
         }
     }
@@ -231,7 +257,7 @@ void Post(Task call, double delaySeconds) {
 } // namespace
 
 void RegisterMainThreadPoster(MainThreadPoster poster) {
-    std::deque<Task> waiting;
+    std::multimap<std::int64_t, Task> waiting;
     {
         std::lock_guard<std::mutex> lock(Queue().mutex);
         Queue().poster = std::move(poster);
@@ -239,21 +265,28 @@ void RegisterMainThreadPoster(MainThreadPoster poster) {
             waiting.swap(Queue().calls);
         }
     }
-    for (Task& call : waiting) {
-        Post(std::move(call), 0);
+    // What waited moves over with the delay it has left.
+    std::int64_t now = HighPrecisionTime::Now();
+    for (auto& [due, call] : waiting) {
+        Post(std::move(call), due > now ? HighPrecisionTime::ConvertToSeconds(due - now) : 0.0);
     }
 }
 
 std::size_t RunMainThreadCalls() {
-    std::deque<Task> calls;
+    std::vector<Task> due;
     {
         std::lock_guard<std::mutex> lock(Queue().mutex);
-        calls.swap(Queue().calls);
+        auto& calls = Queue().calls;
+        auto end = calls.upper_bound(HighPrecisionTime::Now());
+        for (auto it = calls.begin(); it != end; ++it) {
+            due.push_back(std::move(it->second));
+        }
+        calls.erase(calls.begin(), end);
     }
-    for (Task& call : calls) {
+    for (Task& call : due) {
         RunReporting(call);
     }
-    return calls.size();
+    return due.size();
 }
 
 void AsyncCallFromMainThread(Task call) {
@@ -267,23 +300,25 @@ void AsyncCallFromMainThread(Task call) {
     }
 }
 
-DelayedCallP MainThreadExecutor::ExecuteAfter(double delaySeconds, Task task) {
+DelayedCallP MainThreadExecutor::ExecuteDelayed(Task task, long milliseconds) {
     auto handle = std::make_shared<DelayedCall>();
     std::weak_ptr<DelayedCall> weak = handle;
     Post(
         [weak, task = std::move(task)] {
             auto alive = weak.lock();
             if (alive && !alive->IsCancelled()) {
+                alive->ran_ = true;
+                ActivityScope busy("main-thread call");
                 RunReporting(task);
             }
         },
-        delaySeconds);
+        double(std::max(milliseconds, 0L)) / 1000.0);
     return handle;
 }
 
-MainThreadExecutor& GetRegisteredMainThread() {
-    static MainThreadExecutor main;
-    return main;
+MainThreadExecutorP GetRegisteredMainThread() {
+    static auto* main = new MainThreadExecutorP(std::make_shared<MainThreadExecutor>());
+    return *main;
 }
 
 // --- Gates and time ---
@@ -312,7 +347,7 @@ bool Gate::PassThrough(long milliseconds) {
                             [this] { return open_; });
 }
 
-std::int64_t HighPrecisionTime() {
+std::int64_t HighPrecisionTime::Now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();

@@ -68,10 +68,12 @@ void ExecuteCPUBoundTaskOnAllProcessors(std::function<void(std::size_t index)> c
                                         std::size_t count);
 
 // How calls reach the main thread: the toolkit registers its queue (call, delay in seconds). Until
-// one is registered, calls wait in a queue of the core's that RunMainThreadCalls empties.
+// one is registered, calls wait in a queue of the core's that RunMainThreadCalls empties as they
+// fall due (on the steady clock).
 using MainThreadPoster = std::function<void(Task call, double delaySeconds)>;
 void RegisterMainThreadPoster(MainThreadPoster poster);
-// On the main thread: runs the calls waiting in the core's own queue (without a registered poster).
+// On the main thread: runs the calls of the core's own queue (without a registered poster) that are
+// due; those they queue wait for the next time. Returns how many ran.
 std::size_t RunMainThreadCalls();
 // Queues a call for the main thread; callable from any thread.
 void AsyncCallFromMainThread(Task call);
@@ -82,9 +84,13 @@ class DelayedCall {
 public:
     void Cancel() { cancelled_ = true; }
     bool IsCancelled() const { return cancelled_; }
+    // Neither run nor cancelled yet.
+    bool IsPending() const { return !cancelled_ && !ran_; }
 
 private:
+    friend class MainThreadExecutor;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> ran_{false};
 };
 using DelayedCallP = std::shared_ptr<DelayedCall>;
 
@@ -92,10 +98,13 @@ using DelayedCallP = std::shared_ptr<DelayedCall>;
 class MainThreadExecutor : public Executor {
 public:
     void Execute(Task task) override { AsyncCallFromMainThread(std::move(task)); }
-    // Runs the task on the main thread after the delay, unless the handle is cancelled or dropped.
-    DelayedCallP ExecuteAfter(double delaySeconds, Task task);
+    // Runs the task on the main thread after the delay (milliseconds of the main thread's clock),
+    // unless the handle is cancelled or dropped first.
+    DelayedCallP ExecuteDelayed(Task task, long milliseconds);
 };
-MainThreadExecutor& GetRegisteredMainThread();
+using MainThreadExecutorP = std::shared_ptr<MainThreadExecutor>;
+// The main thread, as an executor that may be held like any other.
+MainThreadExecutorP GetRegisteredMainThread();
 
 // Open, threads pass; closed, they wait (up to a time-out).
 class Gate {
@@ -114,7 +123,12 @@ private:
     bool open_;
 };
 
-// Nanoseconds of the steady clock.
-std::int64_t HighPrecisionTime();
+// The steady clock in ticks (nanoseconds), for time lines and measuring.
+class HighPrecisionTime {
+public:
+    static std::int64_t Now();
+    static std::int64_t ConvertFromNanos(double nanoseconds) { return std::int64_t(nanoseconds); }
+    static double ConvertToSeconds(std::int64_t ticks) { return double(ticks) / 1e9; }
+};
 
 } // namespace orvcore::threads

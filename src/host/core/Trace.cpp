@@ -11,13 +11,13 @@ namespace orvcore::debug {
 namespace {
 
 std::mutex& Mutex() {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex; // never destroyed: traces may come at exit
+    return *mutex;
 }
 
 std::map<std::string, int>& Volumes() {
-    static std::map<std::string, int> volumes;
-    return volumes;
+    static auto* volumes = new std::map<std::string, int>;
+    return *volumes;
 }
 
 } // namespace

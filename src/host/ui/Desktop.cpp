@@ -31,8 +31,13 @@ Desktop::Desktop()
     // The desktop runs on the main thread, which the thread records name so.
     orvcore::threads::NameThisThread("main", orvcore::threads::ThreadKind::Main);
     // The core's calls for the main thread come through this desktop's queue, on its clock.
-    orvcore::threads::RegisterMainThreadPoster([](orvcore::threads::Task call, double delaySeconds) {
-        Desktop::Get().PostToMainThread(std::move(call), delaySeconds);
+    std::weak_ptr<CallQueue> queue = calls_;
+    orvcore::threads::RegisterMainThreadPoster([queue](orvcore::threads::Task call, double delaySeconds) {
+        if (auto calls = queue.lock()) {
+            std::lock_guard<std::mutex> lock(calls->mutex);
+            double due = calls->now.load() + std::max(delaySeconds, 0.0);
+            calls->calls.emplace(std::make_pair(due, ++calls->sequence), std::move(call));
+        }
     });
 }
 

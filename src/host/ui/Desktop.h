@@ -234,7 +234,7 @@ public:
     int GetCursor() const { return cursor_; }
 
     // --- Time, timers and queued calls ---
-    double Now() const { return now_.load(); }
+    double Now() const { return calls_->now.load(); }
     // Moves time forward, firing due timers and delayed calls in time order.
     void AdvanceTime(double seconds);
     // Runs the queued calls that are due now (those queued meanwhile included).
@@ -259,10 +259,15 @@ private:
         double interval;
         bool repeat;
     };
-    struct QueuedCall {
-        double due;
-        unsigned long sequence;
-        std::function<void()> call;
+    // The clock and the calls posted for the main thread, shared with the poster this desktop
+    // registers with the core: a thread that posts while the desktop is replaced reaches a queue
+    // that is alive (or, once it is gone, none), never a desktop half torn down.
+    struct CallQueue {
+        std::atomic<double> now{0};
+        std::mutex mutex;
+        unsigned long sequence = 0;
+        // By due time, then in the order posted.
+        std::map<std::pair<double, unsigned long>, std::function<void()>> calls;
     };
     enum class Drag { None, Move, Resize };
 
@@ -303,12 +308,9 @@ private:
     unsigned modifiers_ = 0;
     bool buttonDown_ = false;
     int cursor_ = 0;
-    std::atomic<double> now_{0};
     unsigned long sequence_ = 0;
-    unsigned long callSequence_ = 0;
     std::vector<Timer> timers_;
-    std::mutex queueMutex_;
-    std::vector<QueuedCall> queue_;
+    std::shared_ptr<CallQueue> calls_ = std::make_shared<CallQueue>();
     Drag drag_ = Drag::None;
     NativeWindow dragWindow_ = 0;
     PointT dragStart_;

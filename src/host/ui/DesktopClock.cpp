@@ -12,7 +12,7 @@ namespace orvui::ui {
 void Desktop::InstallTimer(UI_Node* node, unsigned long id, double seconds, bool repeat) {
     RemoveTimer(node, id);
     double interval = std::max(seconds, 0.0);
-    timers_.push_back(Timer{now_.load() + interval, ++sequence_, node, id, interval, repeat});
+    timers_.push_back(Timer{Now() + interval, ++sequence_, node, id, interval, repeat});
 }
 
 void Desktop::RemoveTimer(UI_Node* node, unsigned long id) {
@@ -33,8 +33,9 @@ bool Desktop::HasTimer(UI_Node const* node, unsigned long id) const {
 }
 
 void Desktop::PostToMainThread(std::function<void()> call, double delaySeconds) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    queue_.push_back(QueuedCall{now_.load() + std::max(delaySeconds, 0.0), ++callSequence_, std::move(call)});
+    std::lock_guard<std::mutex> lock(calls_->mutex);
+    double due = calls_->now.load() + std::max(delaySeconds, 0.0);
+    calls_->calls.emplace(std::make_pair(due, ++calls_->sequence), std::move(call));
 }
 
 bool Desktop::RunNextDue(double until, unsigned long newestCall) {
@@ -45,23 +46,22 @@ bool Desktop::RunNextDue(double until, unsigned long newestCall) {
     std::function<void()> call;
     double callDue = 0;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
+        std::lock_guard<std::mutex> lock(calls_->mutex);
         // Only calls queued before this turn began are eligible; later ones wait for the next turn.
-        auto next = queue_.end();
-        for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-            if (it->sequence <= newestCall && (next == queue_.end() || it->due < next->due ||
-                                               (it->due == next->due && it->sequence < next->sequence))) {
-                next = it;
-            }
+        // The queue is in due order, so the search passes over only calls queued during this turn.
+        auto next = calls_->calls.begin();
+        while (next != calls_->calls.end() && next->first.first <= until && next->first.second > newestCall) {
+            ++next;
         }
-        bool callFirst =
-            next != queue_.end() && next->due <= until && (timer == timers_.end() || next->due <= timer->due);
+        bool callFirst = next != calls_->calls.end() && next->first.first <= until &&
+                         (timer == timers_.end() || next->first.first <= timer->due);
         if (callFirst) {
-            callDue = next->due;
-            call = std::move(next->call);
-            queue_.erase(next);
+            callDue = next->first.first;
+            call = std::move(next->second);
+            calls_->calls.erase(next);
         }
     }
+    std::atomic<double>& now_ = calls_->now;
     if (call) {
         now_ = std::max(now_.load(), callDue);
         call();
@@ -86,21 +86,21 @@ bool Desktop::RunNextDue(double until, unsigned long newestCall) {
 }
 
 unsigned long Desktop::NewestCall() {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    return callSequence_;
+    std::lock_guard<std::mutex> lock(calls_->mutex);
+    return calls_->sequence;
 }
 
 void Desktop::AdvanceTime(double seconds) {
-    double until = now_.load() + std::max(seconds, 0.0);
+    double until = Now() + std::max(seconds, 0.0);
     unsigned long newest = NewestCall();
     while (RunNextDue(until, newest)) {
     }
-    now_ = until;
+    calls_->now = until;
 }
 
 void Desktop::ProcessPendingWork() {
     unsigned long newest = NewestCall();
-    while (RunNextDue(now_.load(), newest)) {
+    while (RunNextDue(Now(), newest)) {
     }
 }
 

@@ -64,8 +64,9 @@ JobInfo ProgressJob::GetInfo() const {
 // --- The container ---
 
 ProgressCategoryContainer& ProgressCategoryContainer::GetInstance() {
-    static ProgressCategoryContainer container;
-    return container;
+    // Never destroyed: workers may still report at exit.
+    static auto* container = new ProgressCategoryContainer;
+    return *container;
 }
 
 std::shared_ptr<ProgressJob> ProgressCategoryContainer::StartJob(std::u16string const& category,
