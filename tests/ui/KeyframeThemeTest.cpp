@@ -3,6 +3,7 @@
 // line, every colour left as it was.
 #include "host/ui/KeyframeTheme.h"
 #include "host/core/Error.h"
+#include "host/ui/Desktop.h"
 #include "support/TempDir.h"
 
 #include <fstream>
@@ -58,7 +59,7 @@ TEST_F(KeyframeTheme, ColoursFollowTheirTracksAtAndBetweenKeys) {
 
     // Edited through the editor, a theme colour follows the brightness; cleared, it is built in again.
     ColorRGBA builtIn = theme.GetColor(color::FrameBorder);
-    KeyframeThemeEditor editor(theme);
+    KeyframeThemeEditor& editor = theme;
     editor.SetColorKeyValue(color::FrameBorder, 0.0f, Grey(0.0f));
     editor.SetColorKeyValue(color::FrameBorder, 1.0f, Grey(1.0f));
     theme.SetBrightness(0.25f, false);
@@ -79,7 +80,7 @@ TEST_F(KeyframeTheme, ColoursFollowTheirTracksAtAndBetweenKeys) {
 }
 
 TEST_F(KeyframeTheme, AThemeFileWrittenAndReadBackGivesTheSameTracks) {
-    KeyframeThemeEditor editor(theme);
+    KeyframeThemeEditor& editor = theme;
     editor.SetColorTrack(
         284, {{0.0f, Grey(0.1f)}, {0.333333f, Hsb(210.5f, 0.4f, 0.3f, 0.9f)}, {1.0f, Grey(0.9f)}});
     editor.SetColorTrack(297, {{0.5f, Hsb(30, 1, 0.7f)}});
@@ -103,7 +104,7 @@ TEST_F(KeyframeTheme, AThemeFileWrittenAndReadBackGivesTheSameTracks) {
 }
 
 TEST_F(KeyframeTheme, ABadThemeFileIsRefusedWithItsLineAndChangesNoColour) {
-    KeyframeThemeEditor editor(theme);
+    KeyframeThemeEditor& editor = theme;
     editor.SetColorTrack(284, {{0.0f, Grey(0.3f)}});
     theme.Update();
     auto tracks = theme.GetColorTracks();
@@ -137,4 +138,62 @@ TEST_F(KeyframeTheme, ABadThemeFileIsRefusedWithItsLineAndChangesNoColour) {
               std::u16string::npos);
     EXPECT_THROW(ReadThemeFile(theme, folder.U16("missing.theme")), orvcore::config::Error);
     EXPECT_EQ(theme.GetColorTracks(), tracks);
+}
+
+TEST_F(KeyframeTheme, TheCurrentThemeIsItsOwnEditorAndAnnouncesItsChangesToEveryWindow) {
+    // A form over the theme reaches it as an editor, and a reference to it outlives a reset.
+    auto* editor = dynamic_cast<KeyframeThemeEditor*>(&Theme::Get());
+    ASSERT_NE(editor, nullptr);
+    editor->SetColorKeyValue(284, Theme::Get().GetBrightness(), Hsb(90, 1, 1));
+    Theme::Get().Update();
+    EXPECT_TRUE(Near(theme.GetColor(284), ColorRGBA(0.5f, 1, 0, 1)));
+    Theme::Terminate();
+    EXPECT_EQ(&Theme::Get(), &theme);
+    EXPECT_TRUE(theme.GetColorTracks().empty()) << "back to the defaults, in place";
+
+    // An announced change paints every window again and reaches every listener.
+    Desktop::Reset();
+    NativeWindow one = Desktop::Get().CreateNativeWindow(u"one", style::Visible, 0, 0, RectT(0, 0, 100, 80));
+    NativeWindow two =
+        Desktop::Get().CreateNativeWindow(u"two", style::Visible, 0, 0, RectT(200, 0, 100, 80));
+    (void)Desktop::Get().WindowImage(one);
+    (void)Desktop::Get().WindowImage(two);
+    ASSERT_FALSE(Desktop::Get().IsDirty(one));
+    int heard = 0, installed = 0;
+    std::size_t first = AddThemeChangedListener([&] { ++heard; });
+    std::size_t second = AddThemeChangedListener([&] { heard += 10; });
+    InstallThemeChangedFunction([&] { ++installed; });
+    NotifyThemeChanged();
+    EXPECT_TRUE(Desktop::Get().IsDirty(one));
+    EXPECT_TRUE(Desktop::Get().IsDirty(two));
+    EXPECT_EQ(heard, 11);
+    EXPECT_EQ(installed, 1);
+    RemoveThemeChangedListener(first);
+    NotifyThemeChanged();
+    EXPECT_EQ(heard, 21);
+    RemoveThemeChangedListener(second);
+    InstallThemeChangedFunction(nullptr);
+    Desktop::Reset();
+}
+
+TEST_F(KeyframeTheme, AParserHandedToTheXmlParserAppliesTheFileWhenItsThemeEnds) {
+    orvtest::TempDir folder;
+    std::ofstream(folder.Path() / "light.theme")
+        << "<Theme version=\"1\" brightness=\"0.8\">\n<Color index=\"293\">\n"
+           "<Key at=\"0\" h=\"0\" s=\"0\" b=\"0.9\" a=\"1\" color=\"0\"/>\n</Color>\n</Theme>\n";
+    KeyframeThemeParser parser(theme, folder.U16("light.theme"));
+    orvcore::xml::GetParser().ParseFile(folder.U16("light.theme"), parser);
+    EXPECT_EQ(theme.GetBrightness(), 0.8f);
+    EXPECT_TRUE(Near(theme.GetColor(color::WindowBackground), ColorRGBA(0.9f, 0.9f, 0.9f, 1)));
+    parser.Apply(); // once only: a second apply changes nothing
+    EXPECT_EQ(theme.GetColorTracks().size(), 1u);
+    // A missing file is an error naming it, and changes nothing.
+    try {
+        KeyframeThemeParser other(theme);
+        orvcore::xml::GetParser().ParseFile(folder.U16("missing.theme"), other);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (orvcore::config::Error const& e) {
+        EXPECT_NE(e.Message().find(u"missing.theme"), std::u16string::npos);
+    }
+    EXPECT_EQ(theme.GetBrightness(), 0.8f);
 }

@@ -3,6 +3,7 @@
 
 #include "host/core/Error.h"
 #include "host/core/ErrorTable.h"
+#include "host/core/FileUtils.h"
 
 #include <algorithm>
 #include <pugixml.hpp>
@@ -102,6 +103,10 @@ private:
 };
 
 } // namespace
+
+void Parser::ParseFile(std::u16string const& path, Handler& handler) {
+    Parse(utility::FileUtils::ReadWholeFile(path, std::size_t(16) << 20), handler, path);
+}
 
 Parser& GetParser() {
     static PugiParser parser;

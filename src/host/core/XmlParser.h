@@ -27,6 +27,9 @@ public:
     virtual ~Parser() = default;
     // sourceName names the document in errors (a file's path, say).
     virtual void Parse(std::string const& text, Handler& handler, std::u16string const& sourceName) = 0;
+    // Reads the file at path (up to 16 MB) and parses it, naming the file in errors; raises
+    // CannotReadFile when it cannot be read.
+    void ParseFile(std::u16string const& path, Handler& handler);
 };
 
 // The library's parser (stateless: one may be used from several threads).

@@ -12,28 +12,6 @@
 
 namespace orvui::ui {
 
-// --- The editor ---
-
-void KeyframeThemeEditor::ClearColorKeyValue(int index) {
-    if (AcceptsIndex(index)) {
-        theme_.SetColorTrack(index, ColorTrack());
-    }
-}
-
-void KeyframeThemeEditor::SetColorKeyValue(int index, float brightness, ThemeKeyValue const& key) {
-    if (AcceptsIndex(index)) {
-        ColorTrack track = theme_.GetColorTrack(index);
-        track[std::clamp(brightness, 0.0f, 1.0f)] = key;
-        theme_.SetColorTrack(index, std::move(track));
-    }
-}
-
-void KeyframeThemeEditor::SetColorTrack(int index, ColorTrack track) {
-    if (AcceptsIndex(index)) {
-        theme_.SetColorTrack(index, std::move(track));
-    }
-}
-
 // --- The reader ---
 
 namespace {
@@ -116,13 +94,15 @@ void KeyframeThemeParser::EndElement(std::string const& name) {
     } else if (name == "Theme") {
         inTheme_ = false;
         complete_ = true;
+        Apply();
     }
 }
 
 void KeyframeThemeParser::Apply() {
-    if (!complete_) {
+    if (!complete_ || applied_) {
         return;
     }
+    applied_ = true;
     float brightness = brightness_;
     for (auto const& [kind, fontName] : fonts_) {
         theme_.SetFontName(kind, fontName);
@@ -139,10 +119,8 @@ void KeyframeThemeParser::Apply() {
 }
 
 void ReadThemeFile(Theme& theme, std::u16string const& path) {
-    std::string text = orvcore::utility::FileUtils::ReadWholeFile(path, 4 << 20);
     KeyframeThemeParser parser(theme, path);
-    orvcore::xml::GetParser().Parse(text, parser, path);
-    parser.Apply();
+    orvcore::xml::GetParser().ParseFile(path, parser);
 }
 
 // --- The writer ---

@@ -1,14 +1,15 @@
-// The keyframe theme's tools: an editor of the current theme's colour tracks, the reader of theme
-// files (a handler for the core's streaming XML parser), and their writer. A theme file is
+// The keyframe theme's tools (its editor, KeyframeThemeEditor, is the theme itself): the reader of
+// theme files (a handler for the core's streaming XML parser), and their writer. A theme file is
 //
 //   <Theme version="1" brightness="0.5">
 //     <Font kind="0" name="DejaVu Sans"/>
 //     <Color index="284"><Key at="0" h="210" s="0.4" b="0.2" a="1" color="1"/> ...</Color>
 //   </Theme>
 //
-// with font kinds numbered as FontKind and keys at brightness positions 0..1. A file is read whole
-// before anything changes: a malformed or out-of-range one raises MalformedXML with its line and
-// leaves the theme as it was. What the writer writes, the reader reads back to the same tracks.
+// with font kinds numbered as FontKind and keys at brightness positions 0..1. Nothing changes until
+// the theme element ends: a malformed or out-of-range file raises MalformedXML with its line and
+// leaves the theme as it was, so a parser may be handed straight to GetParser().ParseFile. What the writer
+// writes, the reader reads back to the same tracks.
 #pragma once
 
 #include "host/core/XmlParser.h"
@@ -19,23 +20,6 @@
 
 namespace orvui::ui {
 
-class KeyframeThemeEditor {
-public:
-    static constexpr int MaxIndex = 4095;
-
-    explicit KeyframeThemeEditor(Theme& theme)
-        : theme_(theme) {}
-    bool AcceptsIndex(int index) const { return index >= 0 && index <= MaxIndex; }
-    // Forgets the index's keys (it shows its built-in colour after the next Update).
-    void ClearColorKeyValue(int index);
-    void SetColorKeyValue(int index, float brightness, ThemeKeyValue const& key);
-    ColorTrack GetColorTrack(int index) const { return theme_.GetColorTrack(index); }
-    void SetColorTrack(int index, ColorTrack track);
-
-private:
-    Theme& theme_;
-};
-
 class KeyframeThemeParser : public orvcore::xml::Handler {
 public:
     explicit KeyframeThemeParser(Theme& theme, std::u16string sourceName = u"theme")
@@ -43,9 +27,10 @@ public:
         , sourceName_(std::move(sourceName)) {}
 
     void StartElement(std::string const& name, orvcore::xml::Attributes const& attributes, int line) override;
+    // The end of the theme element applies what was read (see Apply).
     void EndElement(std::string const& name) override;
-    // After a parse that raised nothing: puts what was read into the theme (its brightness, fonts
-    // and every track, replacing the old ones) and updates it.
+    // Puts what a whole theme element held into the theme (its brightness, fonts and every track,
+    // replacing the old ones) and updates it; once only, and nothing before the element's end.
     void Apply();
 
 private:
@@ -57,6 +42,7 @@ private:
     std::u16string sourceName_;
     bool inTheme_ = false;
     bool complete_ = false;
+    bool applied_ = false;
     float brightness_ = 0.5f;
     std::map<FontKind, std::string> fonts_;
     std::map<int, ColorTrack> tracks_;

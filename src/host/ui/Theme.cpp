@@ -1,6 +1,9 @@
 // The theme's defaults and change notification.
 #include "host/ui/Theme.h"
 
+#include "host/ui/Desktop.h"
+
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -11,6 +14,8 @@ namespace {
 
 std::unique_ptr<Theme> current;
 std::function<void()> changed;
+std::map<std::size_t, std::function<void()>> listeners;
+std::size_t nextListener = 1;
 
 } // namespace
 
@@ -55,7 +60,9 @@ Theme& Theme::Current() {
 }
 
 void Theme::Terminate() {
-    current.reset();
+    if (current) {
+        *current = Theme(); // in place: references to the current theme stay good
+    }
 }
 
 void Theme::SetName(std::string name, bool notify) {
@@ -125,7 +132,22 @@ ColorTrack Theme::GetColorTrack(int index) const {
     return it == tracks_.end() ? ColorTrack() : it->second;
 }
 
+void Theme::ClearColorKeyValue(int index) {
+    if (AcceptsIndex(index)) {
+        tracks_.erase(index);
+    }
+}
+
+void Theme::SetColorKeyValue(int index, float brightness, ThemeKeyValue const& key) {
+    if (AcceptsIndex(index)) {
+        tracks_[index][std::clamp(brightness, 0.0f, 1.0f)] = key;
+    }
+}
+
 void Theme::SetColorTrack(int index, ColorTrack track) {
+    if (!AcceptsIndex(index)) {
+        return;
+    }
     if (track.empty()) {
         tracks_.erase(index);
     } else {
@@ -179,13 +201,36 @@ void NotifyThemeChanged() {
 }
 
 void Theme::NotifyChanged() const {
+    // Every window draws with the theme: all of them are painted again.
+    for (NativeWindow w : Desktop::Get().EnumerateWindows()) {
+        Desktop::Get().Invalidate(w);
+    }
     if (changed) {
-        changed();
+        std::function<void()> function = changed; // it may install another as it runs
+        function();
+    }
+    std::map<std::size_t, std::function<void()>> running = listeners; // one may remove itself
+    for (auto const& [id, listener] : running) {
+        if (listeners.count(id) != 0) {
+            listener();
+        }
     }
 }
 
 void InstallThemeChangedFunction(std::function<void()> function) {
     changed = std::move(function);
+}
+
+std::size_t AddThemeChangedListener(std::function<void()> listener) {
+    std::size_t id = nextListener++;
+    if (listener) {
+        listeners.emplace(id, std::move(listener));
+    }
+    return id;
+}
+
+void RemoveThemeChangedListener(std::size_t id) {
+    listeners.erase(id);
 }
 
 void Theme::SetIconType(int type, bool notify) {

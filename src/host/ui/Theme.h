@@ -58,11 +58,28 @@ struct ThemeKeyValue {
 // A colour index's keys by brightness position, 0.0 (darkest) to 1.0 (lightest).
 using ColorTrack = std::map<float, ThemeKeyValue>;
 
-class Theme {
+// Edits the keyframe theme's colour tracks by colour index. The current theme is one
+// (`dynamic_cast<KeyframeThemeEditor*>(&Theme::Get())`); an index it does not accept is left alone.
+class KeyframeThemeEditor {
+public:
+    static constexpr int MaxIndex = 4095;
+
+    virtual ~KeyframeThemeEditor() = default;
+    virtual bool AcceptsIndex(int index) const = 0;
+    // Forgets the index's keys (it shows its built-in colour after the next Update).
+    virtual void ClearColorKeyValue(int index) = 0;
+    // Sets the index's key at a brightness position (0..1), keeping its other keys.
+    virtual void SetColorKeyValue(int index, float brightness, ThemeKeyValue const& key) = 0;
+    virtual ColorTrack GetColorTrack(int index) const = 0;
+    virtual void SetColorTrack(int index, ColorTrack track) = 0;
+};
+
+class Theme : public KeyframeThemeEditor {
 public:
     Theme();
 
-    // The process's current theme (Get is the same).
+    // The process's current theme (Get is the same). It stays where it is for the process's life,
+    // so a reference to it never dangles.
     static Theme& Current();
     static Theme& Get() { return Current(); }
     // Back to the defaults (the workspace does this as it goes).
@@ -82,8 +99,11 @@ public:
     // The keyframe theme's colour tracks, by colour index (KeyframeThemeEditor edits them). An index
     // with a track takes its colour from it at the theme's brightness, interpolated between the
     // nearest keys; one without keeps its built-in colour.
-    ColorTrack GetColorTrack(int index) const;
-    void SetColorTrack(int index, ColorTrack track);
+    bool AcceptsIndex(int index) const override { return index >= 0 && index <= MaxIndex; }
+    void ClearColorKeyValue(int index) override;
+    void SetColorKeyValue(int index, float brightness, ThemeKeyValue const& key) override;
+    ColorTrack GetColorTrack(int index) const override;
+    void SetColorTrack(int index, ColorTrack track) override;
     std::map<int, ColorTrack> const& GetColorTracks() const { return tracks_; }
     // The colour of a track at a brightness: a key's own colour there, else the mix of the keys on
     // either side in proportion (the nearest key beyond the ends). None for an empty track.
@@ -115,9 +135,14 @@ int GetIconType();
 
 // Installs the function run whenever the current theme changes (one at a time; empty removes it).
 void InstallThemeChangedFunction(std::function<void()> function);
+// Adds a function run whenever the current theme changes, beside the installed one and any other
+// added; returns its number for RemoveThemeChangedListener.
+std::size_t AddThemeChangedListener(std::function<void()> listener);
+void RemoveThemeChangedListener(std::size_t id);
 // The current theme's colour.
 canvasor::ColorRGBA GetColor(int number);
-// Tells the theme's clients that the current theme changed (they repaint).
+// Tells the theme's clients that the current theme changed: every window is painted again, and
+// the installed function and the listeners run.
 void NotifyThemeChanged();
 
 // A node that owns a theme for itself and the nodes below it (the workspace).
