@@ -161,6 +161,23 @@ TEST_F(ConsoleTest, ListenersAndTheLogSeeEverythingWritten) {
     EXPECT_FALSE(Console::Get().OpenLog(folder.U16("no/such/folder/x.log")));
 }
 
+TEST_F(ConsoleTest, TheScrollbackKeepsTheNewestLinesWithinItsBound) {
+    // A chatty job writes far more than the console keeps: the oldest lines go, whole.
+    std::string line(99, 'x');
+    for (std::size_t written = 0; written < 3 * Console::MaxOutput; written += 100) {
+        Console::Get().PostBuffer(line + "\n");
+    }
+    Console::Get().PostBuffer("the newest\n");
+    for (std::u16string const& kept : {Console::Get().GetOutput(), Console::Get().GetPostedOutput()}) {
+        EXPECT_LE(kept.size(), Console::MaxOutput);
+        EXPECT_GE(kept.size(), Console::MaxOutput / 2);
+        EXPECT_EQ(kept.size() % 100, 11u) << "whole lines of 100, then the newest one";
+        EXPECT_EQ(kept.substr(kept.size() - 11), u"the newest\n");
+    }
+    Console::Get().ClearOutput();
+    EXPECT_TRUE(Console::Get().GetPostedOutput().empty());
+}
+
 TEST_F(ConsoleTest, DebugSettingsAndTraceVolumesAreSetFromTheConsole) {
     auto& settings = orvcore::debug::DebugDatabase::Instance();
     EXPECT_TRUE(Console::Get().ProcessCommand(u"debug Windows ORV_syncWindowEnablement 1"));

@@ -89,7 +89,7 @@ TEST_F(ConsoleViewTest, TheViewsShowSettingsTracesAndFiguresAndTheWheelScrollsBa
 
     view->ShowView(ConsoleView::Output);
     for (int i = 0; i < 40; ++i) {
-        view->Echo(u"line " + std::u16string(1, char16_t(u'A' + i % 26)));
+        view->PostBuffer("line " + std::string(1, char('A' + i % 26)) + "\n");
     }
     PointT inside = view->UI_LocalToGlobal(PointT(10, 10));
     desktop().MouseWheel(inside, 120);
@@ -101,4 +101,38 @@ TEST_F(ConsoleViewTest, TheViewsShowSettingsTracesAndFiguresAndTheWheelScrollsBa
     desktop().ProcessPendingWork();
     EXPECT_EQ(view->GetScroll(), 0u) << "new text brings the view back to the end";
     EXPECT_EQ(view->GetShownLines().back(), u"from a worker");
+}
+
+TEST_F(ConsoleViewTest, TheOutputViewHoldsPostedTextAloneAndABurstOfWritesCostsOneRepaint) {
+    Type(u"echo typed");
+    PressKey(orvui::ui::key::Enter);
+    desktop().ProcessPendingWork();
+    std::thread worker([&] {
+        view->PostBuffer("posted\n");
+        // The stream is the thread's own and sends whole lines; wide characters are code points.
+        view->Out() << L"rendered " << 12 << L" frames \u00e9\U0001F600" << std::endl;
+        for (int i = 0; i < 500; ++i) {
+            orvcore::console::Console::Get().Echo(u"busy");
+        }
+        view->Out() << L"half a line"; // sent when the thread ends
+    });
+    worker.join();
+    EXPECT_EQ(desktop().GetQueuedCallCount(), 1u) << "one repaint on its way for the whole burst";
+    desktop().ProcessPendingWork();
+    view->ShowView(ConsoleView::Output);
+    EXPECT_EQ(view->GetShownLines(), (std::vector<std::u16string>{
+                                         u"posted", u"rendered 12 frames \u00e9\U0001F600", u"half a line"}))
+        << "neither commands nor echoes";
+    view->ShowView(ConsoleView::Console);
+    auto lines = view->GetShownLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], u"> echo typed");
+    EXPECT_EQ(lines[1], u"typed");
+    EXPECT_EQ(lines[2], u"posted");
+    EXPECT_EQ(lines[lines.size() - 2], u"busy");
+    EXPECT_EQ(lines.back(), u"half a line");
+    // Written after the burst was shown: a new repaint goes out.
+    view->Out() << L"more" << std::flush;
+    EXPECT_EQ(desktop().GetQueuedCallCount(), 1u);
+    desktop().ProcessPendingWork();
 }

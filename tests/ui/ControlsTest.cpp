@@ -371,15 +371,20 @@ TEST_F(ControlsTest, FormControlsReportTheirChangesThroughRealInput) {
     field->SetUnit(u"%");
     field->SetValue(50);
     field->NotifyWhenChanged(record);
-    std::vector<double> scrubbed;
-    field->NotifyWhenInteractivelyChanged([&](double v) { scrubbed.push_back(v); });
+    std::vector<std::pair<long, double>> interactive;
+    field->NotifyWhenInteractivelyChanged([&](UI_ControlChangedMessage* m) {
+        EXPECT_EQ(m->control, field.get());
+        interactive.emplace_back(m->value, field->GetValue());
+    });
     EXPECT_EQ(field->GetShownText(), u"50%");
     PointT at = Middle(field->UI_GetGlobalRect());
     Desktop::Get().MouseDown(at);
     Desktop::Get().MouseMove(PointT(at.x + 5, at.y));
     Desktop::Get().MouseMove(PointT(at.x + 12, at.y));
     Desktop::Get().MouseUp(PointT(at.x + 12, at.y));
-    EXPECT_EQ(scrubbed, (std::vector<double>{55, 62}));
+    EXPECT_EQ(interactive, (std::vector<std::pair<long, double>>{{UI_NumberField::ScrubMessage, 55},
+                                                                 {UI_NumberField::ScrubMessage, 62},
+                                                                 {UI_NumberField::CommitMessage, 62}}));
     EXPECT_EQ(field->GetValue(), 62);
     EXPECT_EQ(changes, std::vector<long>{1}) << "the drag commits once, on release";
 
@@ -399,4 +404,6 @@ TEST_F(ControlsTest, FormControlsReportTheirChangesThroughRealInput) {
     PressKey(orvui::ui::key::Escape);
     EXPECT_EQ(field->GetValue(), 100) << "Escape gives the typing up";
     EXPECT_EQ(changes, (std::vector<long>{1, 1, 1}));
+    EXPECT_EQ(interactive.size(), 5u) << "each commit is heard on the interactive channel too";
+    EXPECT_EQ(interactive.back(), std::make_pair(UI_NumberField::CommitMessage, 100.0));
 }

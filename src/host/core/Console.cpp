@@ -316,14 +316,87 @@ void Console::Echo(std::u16string const& text) {
 }
 
 void Console::PostBuffer(std::string const& utf8) {
-    Write(UTF8to16(utf8));
+    Append(UTF8to16(utf8), true);
 }
 
 void Console::Write(std::u16string const& text) {
+    Append(text, false);
+}
+
+namespace {
+
+// Keeps a text within the limit by dropping whole lines from its front (to three quarters of the
+// limit, so that trimming is rare).
+void Bound(std::u16string& text) {
+    if (text.size() <= Console::MaxOutput) {
+        return;
+    }
+    std::size_t cut = text.size() - Console::MaxOutput * 3 / 4;
+    std::size_t lineEnd = text.find(u'\n', cut);
+    text.erase(0, lineEnd == std::u16string::npos ? cut : lineEnd + 1);
+}
+
+// Posted wide text, gathered per thread and sent on at each line's end and at a flush.
+class PostingBuffer : public std::wstreambuf {
+public:
+    ~PostingBuffer() override { Send(); }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            Put(char32_t(ch));
+            if (ch == L'\n') {
+                Send();
+            }
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override {
+        Send();
+        return 0;
+    }
+
+private:
+    void Put(char32_t c) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            c = 0xFFFD;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            pending_.push_back(char16_t(0xD800 + (c >> 10)));
+            pending_.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+        } else {
+            pending_.push_back(char16_t(c));
+        }
+    }
+    void Send() {
+        if (!pending_.empty()) {
+            std::u16string text;
+            text.swap(pending_);
+            Console::Get().PostBuffer(UTF16to8(text));
+        }
+    }
+    std::u16string pending_;
+};
+
+} // namespace
+
+std::wostream& Console::Out() {
+    thread_local PostingBuffer buffer;
+    thread_local std::wostream stream(&buffer);
+    return stream;
+}
+
+void Console::Append(std::u16string const& text, bool posted) {
     std::map<std::size_t, Listener> listeners;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         output_ += text;
+        Bound(output_);
+        if (posted) {
+            posted_ += text;
+            Bound(posted_);
+        }
         if (log_.is_open()) {
             log_ << UTF16to8(text);
             log_.flush();
@@ -340,11 +413,17 @@ std::u16string Console::GetOutput() const {
     return output_;
 }
 
+std::u16string Console::GetPostedOutput() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return posted_;
+}
+
 void Console::ClearOutput() {
     std::map<std::size_t, Listener> listeners;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         output_.clear();
+        posted_.clear();
         listeners = listeners_;
     }
     for (auto const& [id, listener] : listeners) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,11 +71,19 @@ public:
     bool ExecuteBatchFile(std::u16string const& path);
     // Prints a line.
     void Echo(std::u16string const& text);
-    // Prints UTF-8 text as it is (a trace, a job's report).
+    // Posts UTF-8 text as it is (a trace, a job's report): it shows in the console among the
+    // commands, and in the output, which holds posted text alone.
     void PostBuffer(std::string const& utf8);
     void Write(std::u16string const& text);
+    // A stream for posted text, one per thread so that threads never mix their pieces: what is
+    // written goes out at each line's end and at a flush. Wide characters are Unicode code points.
+    std::wostream& Out();
+    // Everything printed and posted (the console's transcript), and the posted text alone. Each
+    // keeps about its last MaxOutput characters, dropping whole lines from the front.
     std::u16string GetOutput() const;
+    std::u16string GetPostedOutput() const;
     void ClearOutput();
+    static constexpr std::size_t MaxOutput = std::size_t(1) << 20;
     // Copies everything written from now on into a UTF-8 file until CloseLog; false when the file
     // cannot be opened.
     bool OpenLog(std::u16string const& path);
@@ -91,9 +100,11 @@ private:
     Console();
     bool RunLine(std::u16string const& line, std::u16string const& where);
     void Notify(std::u16string const& text);
+    void Append(std::u16string const& text, bool posted);
 
     mutable std::mutex mutex_;
     std::u16string output_;
+    std::u16string posted_;
     std::ofstream log_;
     std::map<std::size_t, Listener> listeners_;
     std::size_t nextListener_ = 1;

@@ -43,11 +43,16 @@ std::vector<std::u16string> SplitLines(std::u16string const& text) {
 ConsoleView::ConsoleView(canvasor::SupplierInterface*) {
     UI_SetNodeID("ConsoleView");
     // What any thread writes is shown at the next paint; the view is marked on the main thread,
-    // and only while it lives.
-    std::weak_ptr<char> alive = alive_;
+    // and only while it lives. Writes that come while a mark is on its way add nothing to it.
+    std::weak_ptr<std::atomic<bool>> alive = notified_;
     listener_ = Console::Get().AddListener([this, alive](std::u16string const&) {
+        auto notified = alive.lock();
+        if (!notified || notified->exchange(true)) {
+            return;
+        }
         orvcore::threads::AsyncCallFromMainThread([this, alive] {
-            if (!alive.expired()) {
+            if (auto mark = alive.lock()) {
+                *mark = false;
                 scroll_ = 0;
                 UI_Invalidate();
             }
@@ -88,6 +93,10 @@ void ConsoleView::PostBuffer(std::string const& utf8) {
     Console::Get().PostBuffer(utf8);
 }
 
+std::wostream& ConsoleView::Out() {
+    return Console::Get().Out();
+}
+
 std::u16string ConsoleView::GetOutput() const {
     return Console::Get().GetOutput();
 }
@@ -123,8 +132,9 @@ std::vector<std::u16string> ConsoleView::GetShownLines() const {
     std::vector<std::u16string> lines;
     switch (view_) {
     case Console:
-    case Output:
         return SplitLines(Console::Get().GetOutput());
+    case Output:
+        return SplitLines(Console::Get().GetPostedOutput());
     case DebugDatabase:
         for (auto const& [where, value] : orvcore::debug::DebugDatabase::Instance().GetEntries()) {
             lines.push_back(UTF8to16(where.first + " / " + where.second + " = " + value));

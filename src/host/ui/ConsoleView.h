@@ -1,14 +1,17 @@
 // The console's view: an output pane (scrollback, wheel scrolling) over a one-line command input with
 // history (Up and Down recall the previous and next commands). It shows one of five views at a time:
-// the console (commands and what they print, with the input line), the debug settings, the trace
-// channels' volumes, the output alone, and the code profiler's figures. Commands run through the
+// the console (commands and what they print, with the input line, and posted text among them), the
+// debug settings, the trace channels' volumes, the output (posted text and traces alone), and the
+// code profiler's figures. Commands run through the
 // process's console (orvcore::console::Console), whose output and log the view shares.
 #pragma once
 
 #include "host/ui/UI_Container.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,8 @@ public:
     bool ExecuteBatchFile(std::u16string const& path);
     void Echo(std::u16string const& text);
     void PostBuffer(std::string const& utf8);
+    // The calling thread's stream for posted text (see orvcore::console::Console::Out).
+    std::wostream& Out();
     std::u16string GetOutput() const;
     void ClearOutput();
     bool OpenLog(std::u16string const& path);
@@ -63,7 +68,9 @@ private:
     std::size_t historyAt_ = 0; // history_.size(): past the newest
     std::size_t scroll_ = 0;
     std::size_t listener_ = 0;
-    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
+    // Lives as long as the view; says whether a repaint is already on its way to the main thread,
+    // so that a burst of writes costs one.
+    std::shared_ptr<std::atomic<bool>> notified_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace orvui::sharedui

@@ -241,6 +241,8 @@ public:
     void ProcessPendingWork();
     // Queues a call for the main thread, after a delay; callable from any thread.
     void PostToMainThread(std::function<void()> call, double delaySeconds = 0);
+    // The calls queued and not yet run.
+    std::size_t GetQueuedCallCount() const;
     void InstallTimer(UI_Node* node, unsigned long id, double seconds, bool repeat);
     void RemoveTimer(UI_Node* node, unsigned long id);
     void RemoveTimers(UI_Node* node);

@@ -85,6 +85,11 @@ bool Desktop::RunNextDue(double until, unsigned long newestCall) {
     return true;
 }
 
+std::size_t Desktop::GetQueuedCallCount() const {
+    std::lock_guard<std::mutex> lock(calls_->mutex);
+    return calls_->calls.size();
+}
+
 unsigned long Desktop::NewestCall() {
     std::lock_guard<std::mutex> lock(calls_->mutex);
     return calls_->sequence;

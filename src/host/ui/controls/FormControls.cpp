@@ -115,7 +115,15 @@ void UI_NumberField::Commit() {
         }
     }
     UI_Invalidate();
-    SendChanged(1);
+    Interactive(CommitMessage);
+    SendChanged(CommitMessage);
+}
+
+void UI_NumberField::Interactive(long message) {
+    if (interactive_) {
+        UI_ControlChangedMessage changed{this, message};
+        interactive_(&changed);
+    }
 }
 
 bool UI_NumberField::UI_DoMouseEvent(ui::UI_Node*, ui::MouseEvent& event) {
@@ -136,9 +144,7 @@ bool UI_NumberField::UI_DoMouseEvent(ui::UI_Node*, ui::MouseEvent& event) {
             scrubbed_ = true;
             typing_ = false;
             SetValue(pressValue_ + std::floor(double(dx) / PixelsPerStep) * Step());
-            if (interactive_) {
-                interactive_(value_);
-            }
+            Interactive(ScrubMessage);
         }
         return true;
     }

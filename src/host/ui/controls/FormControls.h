@@ -47,7 +47,9 @@ private:
 
 class UI_NumberField : public UI_InteractiveControlView {
 public:
-    using InteractiveFunction = std::function<void(double value)>;
+    // The messages of the interactive channel: a value while the user scrubs, and the commit.
+    static constexpr long ScrubMessage = 0;
+    static constexpr long CommitMessage = 1;
 
     void SetRange(double minimum, double maximum);
     void SetDigits(int digits) { digits_ = std::clamp(digits, 0, 9); }
@@ -59,8 +61,10 @@ public:
     double GetValue() const { return value_; }
     // Sets the value (held in the range, rounded to the digits) without a notice.
     void SetValue(double value);
-    // Told of every value while the user scrubs, before the commit.
-    void NotifyWhenInteractivelyChanged(InteractiveFunction f) { interactive_ = std::move(f); }
+    // The interactive channel: told of every value while the user scrubs (ScrubMessage), then of
+    // the commit (CommitMessage) on release, Enter or leaving the field. NotifyWhenChanged hears
+    // the commits alone.
+    void NotifyWhenInteractivelyChanged(ChangedFunction f) { interactive_ = std::move(f); }
     // The value as shown: its digits and the unit.
     std::u16string GetShownText() const;
     bool IsTyping() const { return typing_; }
@@ -76,11 +80,12 @@ public:
 private:
     double Step() const;
     void Commit();
+    void Interactive(long message);
 
     double minimum_ = 0, maximum_ = 100, value_ = 0;
     int digits_ = 0;
     std::u16string unit_;
-    InteractiveFunction interactive_;
+    ChangedFunction interactive_;
     bool pressed_ = false, scrubbed_ = false, typing_ = false;
     int pressX_ = 0;
     double pressValue_ = 0;
