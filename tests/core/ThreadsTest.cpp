@@ -274,3 +274,31 @@ TEST(Threads, BusySpansAreRecordedPerThreadInABoundedRingAndGoWithTheirThread) {
         EXPECT_NE(thread.name.rfind("recorded", 0), 0u) << "so are the workers of a pool that went";
     }
 }
+
+TEST(Threads, ASpanShowsWhileItLastsAndScopesWithinItAddNothing) {
+    Gate finish, started;
+    std::thread runner([&] {
+        NameThisThread("long job", ThreadKind::Other);
+        ActivityScope busy("render");
+        { ActivityScope inner("inner step"); }
+        started.Open();
+        finish.PassThrough(5000);
+    });
+    ASSERT_TRUE(started.PassThrough(5000));
+    auto findMine = [] {
+        for (auto const& thread : SnapshotActivity()) {
+            if (thread.name == "long job") {
+                return thread;
+            }
+        }
+        return ThreadActivity{};
+    };
+    std::int64_t before = HighPrecisionTime::Now();
+    ThreadActivity mine = findMine();
+    ASSERT_EQ(mine.spans.size(), 1u) << "the inner scope is part of the outer one";
+    EXPECT_TRUE(mine.spans[0].open);
+    EXPECT_EQ(mine.spans[0].label, "render");
+    EXPECT_GE(mine.spans[0].end, before) << "an open span reaches the snapshot's time";
+    finish.Open();
+    runner.join();
+}

@@ -119,3 +119,46 @@ TEST_F(Progress, TheViewShowsARowPerJobAndItsCancelButtonAsksTheWorkerToStop) {
     EXPECT_FALSE(again->IsEnabled()) << "nothing left to cancel";
     window->ChildRemove(controller.GetView());
 }
+
+TEST_F(Progress, AJobReportingWhileItsCancelButtonIsPressedKeepsThePress) {
+    auto window = MakeWindow(RectT(100, 100, 700, 300));
+    ProgressCategoryContainerViewController controller(nullptr, u"Progress");
+    window->ChildPushBack(controller.GetView());
+    controller.UpdateSize(RectF(0, 0, 600, 200));
+    auto conform = jobs().StartJob(u"Audio", u"Conform");
+    desktop().ProcessPendingWork();
+    orvui::ui::UI_Node* cancel = controller.GetCancelButton(conform->GetInfo().id);
+    ASSERT_NE(cancel, nullptr);
+    RectT button = cancel->UI_GetGlobalRect();
+    PointT middle(button.left + button.width / 2, button.top + button.height / 2);
+    desktop().MouseDown(middle);
+    // Between press and release the job reports and another job starts in the same category.
+    conform->SetFraction(0.4f);
+    auto more = jobs().StartJob(u"Audio", u"Mixdown");
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(controller.GetCancelButton(conform->GetInfo().id), cancel) << "the row and its button stay";
+    ASSERT_EQ(controller.GetView()->ChildSize(), 3u);
+    desktop().MouseUp(middle);
+    EXPECT_TRUE(conform->IsCancelRequested());
+    EXPECT_FALSE(more->IsCancelRequested());
+    // A job removed takes its row; the rest are laid out again beneath the heading.
+    conform->Finish(JobState::Cancelled);
+    jobs().RemoveDoneJobs();
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(controller.GetCancelButton(conform->GetInfo().id), nullptr);
+    ASSERT_EQ(controller.GetView()->ChildSize(), 2u);
+    EXPECT_EQ(controller.GetView()->ChildGet(1)->UI_GetRect().top,
+              ProgressCategoryContainerViewController::HeadingHeight);
+    window->ChildRemove(controller.GetView());
+}
+
+TEST_F(Progress, AListenerTakenAwayByAnotherDuringANoticeIsNotCalled) {
+    int second = 0;
+    std::size_t secondId = 0;
+    std::size_t firstId = jobs().AddListener([&] { jobs().RemoveListener(secondId); });
+    secondId = jobs().AddListener([&] { ++second; });
+    jobs().StartJob(u"Render", u"Preview");
+    desktop().ProcessPendingWork();
+    EXPECT_EQ(second, 0);
+    jobs().RemoveListener(firstId);
+}

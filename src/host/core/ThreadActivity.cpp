@@ -18,6 +18,9 @@ struct Record {
     ThreadKind kind = ThreadKind::Other;
     std::deque<ActivitySpan> spans;
     bool alive = true;
+    // The outermost scope going on now, and how deep the scopes are.
+    int depth = 0;
+    ActivitySpan current;
 };
 
 struct Registry {
@@ -62,13 +65,24 @@ void NameThisThread(std::string const& name, ThreadKind kind) {
 
 ActivityScope::ActivityScope(char const* label)
     : label_(label)
-    , start_(HighPrecisionTime::Now()) {}
+    , start_(HighPrecisionTime::Now()) {
+    Record& record = ThisThread();
+    std::lock_guard<std::mutex> lock(record.mutex);
+    if (record.depth++ == 0) {
+        record.current = ActivitySpan{start_, start_, label_, true};
+    }
+}
 
 ActivityScope::~ActivityScope() {
     std::int64_t end = HighPrecisionTime::Now();
     Record& record = ThisThread();
     std::lock_guard<std::mutex> lock(record.mutex);
-    record.spans.push_back(ActivitySpan{start_, end, label_});
+    if (--record.depth > 0) {
+        return;
+    }
+    record.current.end = end;
+    record.current.open = false;
+    record.spans.push_back(std::move(record.current));
     if (record.spans.size() > MaxSpansPerThread) {
         record.spans.pop_front();
     }
@@ -85,10 +99,16 @@ std::vector<ThreadActivity> SnapshotActivity() {
                                      return !r->alive;
                                  }),
                   records.end());
+    std::int64_t now = HighPrecisionTime::Now();
     for (auto const& record : records) {
         std::lock_guard<std::mutex> recordLock(record->mutex);
         snapshot.push_back(
             ThreadActivity{record->name, record->kind, {record->spans.begin(), record->spans.end()}});
+        if (record->depth > 0) {
+            ActivitySpan going = record->current;
+            going.end = now;
+            snapshot.back().spans.push_back(std::move(going));
+        }
     }
     std::stable_sort(snapshot.begin(), snapshot.end(), [](ThreadActivity const& a, ThreadActivity const& b) {
         if ((a.kind == ThreadKind::Main) != (b.kind == ThreadKind::Main)) {

@@ -1,6 +1,7 @@
 // The desktop's virtual time: node timers and calls posted to the main thread, run in due-time
 // order as time advances. The window table lives in Desktop.cpp, z-order and activation in
 // DesktopActivation.cpp, input in DesktopInput.cpp, painting in DesktopDrawing.cpp.
+#include "host/core/ThreadActivity.h"
 #include "host/ui/Desktop.h"
 
 #include "host/ui/UI_Node.h"
@@ -81,6 +82,7 @@ bool Desktop::RunNextDue(double until, unsigned long newestCall) {
         timers_.erase(timer);
     }
     boost::intrusive_ptr<UI_Node> keep(node->IsReferenced() ? node : nullptr);
+    orvcore::threads::ActivityScope busy("timer");
     node->UI_DoTimerNotify(id);
     return true;
 }

@@ -3,6 +3,7 @@
 // in Desktop.cpp, DesktopActivation.cpp, DesktopInput.cpp and DesktopClock.cpp.
 #include "host/core/Profiling.h"
 #include "host/core/TextConversion.h"
+#include "host/core/ThreadActivity.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/OS_Window.h"
 #include "host/ui/Theme.h"
@@ -90,6 +91,7 @@ void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& clie
 
 void Desktop::PaintWindow(NativeWindow w) {
     orvcore::debug::ScopedProfileTimer timer("paint window");
+    orvcore::threads::ActivityScope busy("paint");
     NativeWindow top = TopLevelOf(w);
     NativeWindowRecord* record = Find(top);
     if (!record) {
@@ -134,6 +136,7 @@ void Desktop::PaintWindow(NativeWindow w) {
 }
 
 void Desktop::PaintDirty(NativeWindow w) {
+    orvcore::threads::ActivityScope busy("paint");
     NativeWindow top = TopLevelOf(w);
     NativeWindowRecord* record = Find(top);
     if (!record) {

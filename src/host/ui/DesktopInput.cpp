@@ -2,6 +2,7 @@
 // under the pointer, moving and resizing windows by their chrome, presses on menu bars, and keys.
 // The window table lives in Desktop.cpp, z-order and activation in DesktopActivation.cpp, time in
 // DesktopClock.cpp, painting in DesktopDrawing.cpp.
+#include "host/core/ThreadActivity.h"
 #include "host/ui/Desktop.h"
 
 #include "host/core/TextConversion.h"
@@ -119,6 +120,7 @@ void Desktop::EndChromeDrag() {
 }
 
 void Desktop::MouseMove(PointT global) {
+    orvcore::threads::ActivityScope busy("input");
     mouse_ = global;
     if (drag_ != Drag::None) {
         ContinueChromeDrag(global);
@@ -156,6 +158,7 @@ RectT Desktop::GetMenuBarItemRect(NativeWindow w, std::size_t index) const {
 }
 
 void Desktop::MouseDown(PointT global, int button, int clickCount) {
+    orvcore::threads::ActivityScope busy("input");
     mouse_ = global;
     buttonDown_ = true;
     NativeWindow target = capture_ ? capture_ : WindowFromPoint(global);
@@ -187,6 +190,7 @@ void Desktop::MouseDown(PointT global, int button, int clickCount) {
 }
 
 void Desktop::MouseUp(PointT global, int button) {
+    orvcore::threads::ActivityScope busy("input");
     mouse_ = global;
     buttonDown_ = false;
     if (drag_ != Drag::None) {
@@ -200,17 +204,20 @@ void Desktop::MouseUp(PointT global, int button) {
 }
 
 void Desktop::MouseWheel(PointT global, int delta) {
+    orvcore::threads::ActivityScope busy("input");
     mouse_ = global;
     SendMouse(message::MouseWheel, global,
               static_cast<std::uintptr_t>(static_cast<std::uint16_t>(delta)) << 16);
 }
 
 void Desktop::KeyDown(unsigned keyCode, char32_t character) {
+    orvcore::threads::ActivityScope busy("input");
     KeyboardEvent event(keyCode, true, modifiers_, character);
     UI_NodeManager::Get()->DispatchKey(event);
 }
 
 void Desktop::KeyUp(unsigned keyCode) {
+    orvcore::threads::ActivityScope busy("input");
     KeyboardEvent event(keyCode, false, modifiers_);
     UI_NodeManager::Get()->DispatchKey(event);
 }

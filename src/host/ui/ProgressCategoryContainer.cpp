@@ -163,7 +163,15 @@ void ProgressCategoryContainer::NotifyListeners() {
         listeners = listeners_;
     }
     for (auto const& [id, listener] : listeners) {
-        listener();
+        // A listener may take another away (a panel closing another): that one is not called.
+        bool registered = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            registered = listeners_.count(id) != 0;
+        }
+        if (registered) {
+            listener();
+        }
     }
 }
 

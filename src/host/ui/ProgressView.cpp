@@ -7,6 +7,9 @@
 #include "host/ui/controls/FormControls.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace orvui::utility {
 
@@ -21,6 +24,7 @@ class Heading : public ui::UI_Node {
 public:
     explicit Heading(std::u16string text)
         : text_(std::move(text)) {}
+    std::u16string const& GetText() const { return text_; }
     void UI_Draw(Canvasor& c) override {
         canvasor::Font bold;
         bold.bold = true;
@@ -38,6 +42,13 @@ public:
     explicit Row(JobInfo info)
         : info_(std::move(info)) {}
     JobInfo const& GetInfo() const { return info_; }
+    void SetInfo(JobInfo const& info) {
+        if (info.fraction != info_.fraction || info.status != info_.status || info.state != info_.state ||
+            info.name != info_.name || info.cancelRequested != info_.cancelRequested) {
+            info_ = info;
+            UI_Invalidate();
+        }
+    }
     void UI_Draw(Canvasor& c) override {
         RectF r = UI_GetLocalBounds();
         canvasor::ColorRGBA ink = ui::GetColor(ui::color::ControlText);
@@ -83,29 +94,71 @@ ProgressCategoryContainerViewController::~ProgressCategoryContainerViewControlle
 }
 
 void ProgressCategoryContainerViewController::Refresh() {
-    view_->DeleteChildren();
+    // Rows and headings that stay are kept, so that a job reporting while the user presses its
+    // cancel button does not take the button away from under the pointer.
+    std::map<unsigned long, boost::intrusive_ptr<Row>> rows;
+    std::map<std::u16string, boost::intrusive_ptr<Heading>> headings;
+    for (std::size_t i = 0; i < view_->ChildSize(); ++i) {
+        if (auto* row = dynamic_cast<Row*>(view_->ChildGet(i))) {
+            rows[row->GetInfo().id] = row;
+        } else if (auto* heading = dynamic_cast<Heading*>(view_->ChildGet(i))) {
+            headings[heading->GetText()] = heading;
+        }
+    }
+    std::vector<boost::intrusive_ptr<ui::UI_Node>> wanted;
     std::u16string category;
     bool first = true;
     for (JobInfo const& info : ProgressCategoryContainer::GetInstance().GetJobs()) {
         if (first || info.category != category) {
             category = info.category;
             first = false;
-            view_->ChildPushBack(new Heading(category));
-        }
-        boost::intrusive_ptr<Row> row(new Row(info));
-        boost::intrusive_ptr<controls::UI_TextButton> cancel(new controls::UI_TextButton(u"Cancel"));
-        unsigned long id = info.id;
-        cancel->NotifyWhenChanged([id](controls::UI_ControlChangedMessage*) {
-            if (auto job = ProgressCategoryContainer::GetInstance().FindJob(id)) {
-                job->RequestCancel();
+            auto& heading = headings[category];
+            if (!heading) {
+                heading = new Heading(category);
             }
-        });
-        cancel->SetEnabled(info.state == JobState::Running && !info.cancelRequested);
-        row->ChildPushBack(cancel);
-        view_->ChildPushBack(row);
+            wanted.push_back(heading);
+        }
+        auto& row = rows[info.id];
+        if (row) {
+            row->SetInfo(info);
+        } else {
+            row = new Row(info);
+            boost::intrusive_ptr<controls::UI_TextButton> cancel(new controls::UI_TextButton(u"Cancel"));
+            unsigned long id = info.id;
+            cancel->NotifyWhenChanged([id](controls::UI_ControlChangedMessage*) {
+                if (auto job = ProgressCategoryContainer::GetInstance().FindJob(id)) {
+                    job->RequestCancel();
+                }
+            });
+            row->ChildPushBack(cancel);
+        }
+        static_cast<controls::UI_ControlView*>(row->ChildGet(0))
+            ->SetEnabled(info.state == JobState::Running && !info.cancelRequested);
+        wanted.push_back(row);
     }
-    Layout();
-    view_->UI_Invalidate();
+    bool same = wanted.size() == view_->ChildSize();
+    for (std::size_t i = 0; same && i < wanted.size(); ++i) {
+        same = view_->ChildGet(i) == wanted[i].get();
+    }
+    if (!same) {
+        std::set<ui::UI_Node*> keep;
+        for (auto const& node : wanted) {
+            keep.insert(node.get());
+        }
+        view_->ChildRemoveIf([&](ui::UI_Node* child) { return keep.count(child) == 0; });
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            if (view_->ChildGet(i) == wanted[i].get()) {
+                continue;
+            }
+            if (wanted[i]->UI_GetParentNode() == view_.get()) {
+                view_->ChildMove(wanted[i].get(), i);
+            } else {
+                view_->ChildInsert(i, wanted[i]);
+            }
+        }
+        Layout();
+        view_->UI_Invalidate();
+    }
 }
 
 void ProgressCategoryContainerViewController::UpdateSize(RectF const& rect) {
