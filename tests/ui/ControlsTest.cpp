@@ -12,6 +12,8 @@
 #include "support/TempDir.h"
 #include "support/UserActions.h"
 
+#include <locale>
+
 using namespace orvtest;
 using namespace orvui::controls;
 using orvui::ui::ModalDriver;
@@ -406,4 +408,16 @@ TEST_F(ControlsTest, FormControlsReportTheirChangesThroughRealInput) {
     EXPECT_EQ(changes, (std::vector<long>{1, 1, 1}));
     EXPECT_EQ(interactive.size(), 5u) << "each commit is heard on the interactive channel too";
     EXPECT_EQ(interactive.back(), std::make_pair(UI_NumberField::CommitMessage, 100.0));
+    // Whatever locale the host set, the field writes and reads a point.
+    struct Comma : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+    };
+    std::locale before = std::locale::global(std::locale(std::locale::classic(), new Comma));
+    field->SetDigits(1);
+    Click(at);
+    Type(u"2.5");
+    PressKey(orvui::ui::key::Enter);
+    std::locale::global(before);
+    EXPECT_EQ(field->GetValue(), 2.5);
+    EXPECT_EQ(field->GetShownText(), u"2.5%");
 }

@@ -61,6 +61,7 @@ TEST(NodeArchive, AFormArchivedAndLoadedBackIsTheSameForm) {
     auto group = Child(*form, new UI_RadioGroup, "ColorTypeRadioGroup", RectF(200, 40, 150, 44));
     Child(*group, new UI_RadioButton(u"Grayscale"), "GrayscaleRadioButton", RectF(0, 0, 150, 20));
     Child(*group, new UI_RadioButton(u"Color"), "ColorRadioButton", RectF(0, 22, 150, 20));
+    group->SetIndex(1);
     auto swatch = Child(*form, new Swatch, "Swatch", RectF(400, 10, 40, 40));
     swatch->UI_Show(false);
     swatch->SetEnabled(false);
@@ -87,6 +88,7 @@ TEST(NodeArchive, AFormArchivedAndLoadedBackIsTheSameForm) {
     auto* colour = dynamic_cast<UI_RadioButton*>(back->UI_FindNodeByID("ColorRadioButton"));
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(colour->GetLabel(), u"Color");
+    EXPECT_TRUE(colour->IsChosen()) << "the group's choice is kept";
     auto* s = dynamic_cast<Swatch*>(back->UI_FindNodeByID("Swatch"));
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->IsEnabled());
@@ -95,6 +97,29 @@ TEST(NodeArchive, AFormArchivedAndLoadedBackIsTheSameForm) {
     PropList again;
     UI_NodeBuilder::ArchiveView(*back, again);
     EXPECT_TRUE(again == archive);
+}
+
+TEST(NodeArchive, ALocalisedTextIsArchivedAgainAsItsKeyUntilTheControlChangesIt) {
+    boost::intrusive_ptr<UI_SubView> form(new UI_SubView);
+    auto button = Child(*form, new UI_TextButton(u""), "LoadThemeFileButton", RectF(10, 10, 120, 22));
+    button->SetLabel(u"Load Theme File");
+    button->SetArchivedText("$$$/Test/NodeArchive/Load=Load Theme File");
+    PropList archive;
+    UI_NodeBuilder::ArchiveView(*form, archive);
+    boost::intrusive_ptr<UI_Node> back = UI_NodeBuilder::LoadViewFromXML(archive);
+    auto* loaded = dynamic_cast<UI_TextButton*>(back->UI_FindNodeByID("LoadThemeFileButton"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetLabel(), u"Load Theme File") << "shown in this language";
+    PropList again;
+    UI_NodeBuilder::ArchiveView(*back, again);
+    EXPECT_TRUE(again == archive) << "the key is written again, not its translation";
+    loaded->SetLabel(u"Open Theme");
+    PropList changed;
+    UI_NodeBuilder::ArchiveView(*back, changed);
+    std::string text;
+    ASSERT_TRUE(
+        changed.GetSubList("Root")->GetSubList("Children")->GetSubList("0000")->GetValue("Text", text));
+    EXPECT_EQ(text, "Open Theme");
 }
 
 TEST(NodeArchive, AnUnknownClassOrAMalformedNodeIsNamedAndNothingIsBuilt) {

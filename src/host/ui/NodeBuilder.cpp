@@ -37,10 +37,16 @@ UI_NodeBuilder::ClassEntry Texted(std::string name, Get get, Set set) {
         std::string text;
         if (list.GetValue("Text", text)) {
             set(static_cast<T&>(node), orvcore::config::Localized(text));
+            static_cast<T&>(node).SetArchivedText(text);
         }
     };
     entry.save = [get](UI_Node const& node, PropList& list) {
-        list.SetValue("Text", orvcore::utility::UTF16to8(get(static_cast<T const&>(node))));
+        T const& control = static_cast<T const&>(node);
+        std::u16string shown = get(control);
+        // The archive's own text while the control still shows it; what it shows when changed.
+        std::string const& archived = control.GetArchivedText();
+        bool kept = !archived.empty() && orvcore::config::Localized(archived) == shown;
+        list.SetValue("Text", kept ? archived : orvcore::utility::UTF16to8(shown));
     };
     return entry;
 }
@@ -73,11 +79,17 @@ std::map<std::string, UI_NodeBuilder::ClassEntry> BuiltIns() {
     add(Texted<UI_RadioButton>(
         "UI_RadioButton", [](UI_RadioButton const& n) { return n.GetLabel(); },
         [](UI_RadioButton& n, std::u16string const& t) { n.SetLabel(t); }));
-    add({"UI_RadioGroup",
-         typeid(UI_RadioGroup),
+    add({"UI_RadioGroup", typeid(UI_RadioGroup),
          [] { return boost::intrusive_ptr<UI_Node>(new UI_RadioGroup); },
-         {},
-         {}});
+         [](UI_Node& node, PropList const& list) {
+             std::int32_t index = -1;
+             if (list.GetValue("Index", index)) {
+                 static_cast<UI_RadioGroup&>(node).SetIndex(index);
+             }
+         },
+         [](UI_Node const& node, PropList& list) {
+             list.SetValue("Index", std::int32_t(static_cast<UI_RadioGroup const&>(node).GetIndex()));
+         }});
     UI_NodeBuilder::ClassEntry number{"UI_NumberField",
                                       typeid(UI_NumberField),
                                       [] { return boost::intrusive_ptr<UI_Node>(new UI_NumberField); },
@@ -157,9 +169,6 @@ boost::intrusive_ptr<UI_Node> Build(PropList const& list, std::string const& pat
             control->SetEnabled(enabled);
         }
     }
-    if (entry.load) {
-        entry.load(*node, list);
-    }
     if (PropList const* children = list.GetSubList("Children")) {
         for (std::string const& key : children->Keys()) {
             PropList const* child = children->GetSubList(key);
@@ -168,6 +177,11 @@ boost::intrusive_ptr<UI_Node> Build(PropList const& list, std::string const& pat
             }
             node->ChildPushBack(Build(*child, path + "/" + key, depth + 1));
         }
+    }
+    // The class's own keys are read once its children are in place: a radio group chooses among
+    // its buttons.
+    if (entry.load) {
+        entry.load(*node, list);
     }
     return node;
 }

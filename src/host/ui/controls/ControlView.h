@@ -6,6 +6,7 @@
 #include "host/ui/UI_Node.h"
 
 #include <functional>
+#include <string>
 
 namespace orvui::controls {
 
@@ -28,6 +29,10 @@ public:
     bool IsEnabled() const { return enabled_; }
     // The function told when the user changes the control's value.
     void NotifyWhenChanged(ChangedFunction f) { changed_ = std::move(f); }
+    // The control's text as a form's archive held it (a "$$$/key=default" string), kept so that
+    // archiving the form again writes the key rather than this language's text.
+    void SetArchivedText(std::string text) { archivedText_ = std::move(text); }
+    std::string const& GetArchivedText() const { return archivedText_; }
 
 protected:
     void SendChanged(long value);
@@ -35,6 +40,7 @@ protected:
 private:
     bool enabled_ = true;
     ChangedFunction changed_;
+    std::string archivedText_;
 };
 
 class UI_InteractiveControlView : public UI_ControlView {

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace orvui::controls {
 
@@ -97,22 +100,24 @@ double UI_NumberField::Step() const {
     return std::pow(10.0, -digits_);
 }
 
+// Numbers are shown and read with a point, whatever locale the host set: a form must not read
+// "2.5" as 2 under a locale that writes "2,5".
 std::u16string UI_NumberField::GetShownText() const {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", digits_, value_);
-    return UTF8to16(buffer) + unit_;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::fixed << std::setprecision(digits_) << value_;
+    return UTF8to16(out.str()) + unit_;
 }
 
 void UI_NumberField::Commit() {
     if (typing_) {
         typing_ = false;
-        try {
-            std::size_t used = 0;
-            double typed = std::stod(UTF16to8(typed_), &used);
+        std::istringstream in(UTF16to8(typed_));
+        in.imbue(std::locale::classic());
+        double typed = 0;
+        if (in >> typed && std::isfinite(typed)) { // what follows the number (a unit) is left
             SetValue(typed);
-        } catch (std::exception const&) {
-            // Not a number: the field keeps its value.
-        }
+        } // not a number: the field keeps its value
     }
     UI_Invalidate();
     Interactive(CommitMessage);
