@@ -218,18 +218,23 @@ TEST_F(NodeTest, ThreadsPostingWhileTheDesktopIsReplacedReachALiveQueue) {
     // Workers keep posting while the main thread replaces its desktop again and again: each call
     // lands in the queue of a desktop that is alive, or in none once that desktop has gone.
     std::atomic<bool> stop{false};
-    std::atomic<int> ran{0};
+    std::atomic<int> ran{0}, posted{0};
     std::vector<std::thread> posters;
     for (int t = 0; t < 2; ++t) {
         posters.emplace_back([&] {
             while (!stop) {
                 orvcore::threads::AsyncCallFromMainThread([&] { ++ran; });
+                ++posted;
             }
         });
     }
     for (int i = 0; i < 200; ++i) {
         Desktop::Reset();
         Desktop::Get().ProcessPendingWork();
+    }
+    // Calls posted to the desktop that stays run on it.
+    for (int mark = posted.load(); posted.load() < mark + 10;) {
+        std::this_thread::yield();
     }
     stop = true;
     for (std::thread& poster : posters) {
