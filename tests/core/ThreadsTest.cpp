@@ -302,3 +302,19 @@ TEST(Threads, ASpanShowsWhileItLastsAndScopesWithinItAddNothing) {
     finish.Open();
     runner.join();
 }
+
+TEST(Threads, RunningOnAllProcessorsFromEveryWorkerAtOnceNeverDeadlocks) {
+    // Each worker is busy with a task that itself shares work out: the callers take their own
+    // indices, so every one finishes even though no worker is free to help.
+    std::size_t workers = std::max(2u, std::thread::hardware_concurrency());
+    ExecutorP pool = CreateCPUBoundExecutor();
+    std::atomic<std::size_t> finished{0}, indices{0};
+    for (std::size_t t = 0; t < workers * 2; ++t) {
+        pool->Execute([&] {
+            ExecuteCPUBoundTaskOnAllProcessors([&](std::size_t) { ++indices; }, 50);
+            ++finished;
+        });
+    }
+    ASSERT_TRUE(WaitFor([&] { return finished == workers * 2; }));
+    EXPECT_EQ(indices.load(), workers * 2 * 50);
+}

@@ -107,6 +107,34 @@ std::u16string UTF8to16(std::string const& utf8) {
     return out;
 }
 
+std::u16string WideToUTF16(std::wstring const& wide) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        return std::u16string(wide.begin(), wide.end());
+    } else {
+        std::u16string out;
+        out.reserve(wide.size());
+        for (wchar_t c : wide) {
+            char32_t cp = char32_t(c);
+            AppendUTF16(out, cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
+        }
+        return out;
+    }
+}
+
+std::wstring UTF8toWide(std::string const& utf8) {
+    if constexpr (sizeof(wchar_t) == 2) {
+        std::u16string utf16 = UTF8to16(utf8);
+        return std::wstring(utf16.begin(), utf16.end());
+    } else {
+        std::wstring out;
+        std::size_t i = 0;
+        while (i < utf8.size()) {
+            out.push_back(wchar_t(DecodeUTF8(utf8, i)));
+        }
+        return out;
+    }
+}
+
 std::string UTF16to8(std::u16string const& utf16) {
     std::string out;
     out.reserve(utf16.size());

@@ -12,6 +12,10 @@ std::string UTF16to8(std::u16string const& utf16);
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void AppendUTF8(std::string& out, char32_t codePoint);
 
+// Wide text (code points here, where wchar_t is 32 bits; UTF-16 where it is 16) and back.
+std::u16string WideToUTF16(std::wstring const& wide);
+std::wstring UTF8toWide(std::string const& utf8);
+
 // Bytes above 0x7F are not ASCII and become U+FFFD.
 std::u16string AsciiToUTF16(std::string const& ascii);
 

@@ -300,6 +300,18 @@ void AsyncCallFromMainThread(Task call) {
     }
 }
 
+void CallAsynchronously(Task task, Task completion, ExecutorP executor) {
+    if (!executor) {
+        executor = CreateCPUBoundExecutor();
+    }
+    executor->Execute([task = std::move(task), completion = std::move(completion)]() mutable {
+        if (task) {
+            RunReporting(task);
+        }
+        AsyncCallFromMainThread(std::move(completion));
+    });
+}
+
 DelayedCallP MainThreadExecutor::ExecuteDelayed(Task task, long milliseconds) {
     auto handle = std::make_shared<DelayedCall>();
     std::weak_ptr<DelayedCall> weak = handle;

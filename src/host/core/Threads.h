@@ -78,6 +78,11 @@ std::size_t RunMainThreadCalls();
 // Queues a call for the main thread; callable from any thread.
 void AsyncCallFromMainThread(Task call);
 
+// Runs the task on the executor (a processor-bound one when none is given) and, once it has
+// finished, the completion on the main thread. A task that throws is reported; its completion
+// still runs, so that what waits on it is never left waiting.
+void CallAsynchronously(Task task, Task completion, ExecutorP executor = nullptr);
+
 // A call that runs later on the main thread unless cancelled first; dropping the last handle
 // cancels it too.
 class DelayedCall {

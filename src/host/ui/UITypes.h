@@ -94,7 +94,9 @@ enum FocusChangeReason {
     FocusByMouse = 1,
     FocusByKeyboard = 2,
     FocusByProgram = 3,
-    FocusByActivation = 4
+    FocusByActivation = 4,
+    // Given back to what had it before (a window or dialog closing).
+    FocusByRestore = 5
 };
 
 // Window chrome drawn by the toolkit around a window with a caption; the application's main window

@@ -340,6 +340,15 @@ void UI_SearchBox::UI_Draw(Canvasor& c) {
 
 // --- Slider ---
 
+UI_Slider::UI_Slider(int direction, bool ticks)
+    : direction_(direction >= 0 && direction <= 3 ? direction : 0)
+    , ticks_(ticks) {}
+
+float UI_Slider::GetDefaultDoublePointerSize(int direction, bool ticks) {
+    bool pointed = direction == 2 || direction == 3;
+    return (pointed ? 18.0f : 14.0f) + (ticks ? 4.0f : 0.0f);
+}
+
 void UI_Slider::SetRange(float minimum, float maximum) {
     minimum_ = std::min(minimum, maximum);
     maximum_ = std::max(minimum, maximum);
@@ -354,10 +363,13 @@ void UI_Slider::SetValue(float value) {
     }
 }
 
-void UI_Slider::SetFromPoint(float x) {
-    float width = std::max(1.0f, UI_GetRect().width - 8);
+void UI_Slider::SetFromPoint(PointF p) {
+    RectF r = UI_GetRect();
+    float length = std::max(1.0f, (IsVertical() ? r.height : r.width) - 8);
+    // A vertical slider has its minimum at the bottom.
+    float along = IsVertical() ? (r.height - 4 - p.y) : (p.x - 4);
     float before = value_;
-    SetValue(minimum_ + (maximum_ - minimum_) * std::clamp((x - 4) / width, 0.0f, 1.0f));
+    SetValue(minimum_ + (maximum_ - minimum_) * std::clamp(along / length, 0.0f, 1.0f));
     if (value_ != before) {
         SendChanged(long(value_));
     }
@@ -370,11 +382,11 @@ bool UI_Slider::UI_DoMouseEvent(ui::UI_Node*, ui::MouseEvent& event) {
     TakeFocusOnPress(event);
     if (event.IsAction(ui::action::Press)) {
         dragging_ = true;
-        SetFromPoint(event.GetLocalPoint().x);
+        SetFromPoint(event.GetLocalPoint());
         return true;
     }
     if (event.IsAction(ui::action::Move) && dragging_) {
-        SetFromPoint(event.GetLocalPoint().x);
+        SetFromPoint(event.GetLocalPoint());
         return true;
     }
     if (event.IsAction(ui::action::Release) && dragging_) {
@@ -386,10 +398,31 @@ bool UI_Slider::UI_DoMouseEvent(ui::UI_Node*, ui::MouseEvent& event) {
 
 void UI_Slider::UI_Draw(Canvasor& c) {
     RectF r = UI_GetLocalBounds();
-    c.FillRect(RectF(4, r.height / 2 - 1, r.width - 8, 2), ui::GetColor(ui::color::WindowBorder));
+    bool vertical = IsVertical();
+    bool pointed = direction_ == 2 || direction_ == 3;
+    float length = (vertical ? r.height : r.width) - 8;
+    float across = vertical ? r.width : r.height;
+    // The track runs through the middle; a pointed thumb leaves room for its point below (or right).
+    float middle = pointed ? across / 2 - 3 : across / 2;
+    canvasor::ColorRGBA track = ui::GetColor(ui::color::WindowBorder);
+    // Positions along the track, from the minimum's end, in the slider's coordinates.
+    auto at = [&](float along, float side, float alongSize, float sideSize) {
+        return vertical ? RectF(side, r.height - 4 - along - alongSize, sideSize, alongSize)
+                        : RectF(4 + along, side, alongSize, sideSize);
+    };
+    c.FillRect(at(0, middle - 1, length, 2), track);
+    if (ticks_) {
+        for (int i = 0; i <= 10; ++i) {
+            c.FillRect(at(length * float(i) / 10 - 0.5f, across - 4, 1, 3), track);
+        }
+    }
     float span = maximum_ > minimum_ ? (value_ - minimum_) / (maximum_ - minimum_) : 0;
-    float x = 4 + span * (r.width - 8);
-    c.FillRect(RectF(x - 4, r.height / 2 - 6, 8, 12), ui::GetColor(ui::color::ControlHighlight));
+    float thumb = span * length;
+    canvasor::ColorRGBA ink = IsEnabled() ? ui::GetColor(ui::color::ControlHighlight) : track;
+    c.FillRect(at(thumb - 4, middle - 6, 8, 12), ink);
+    if (pointed) {
+        c.FillRect(at(thumb - 2, middle + 6, 4, 3), ink);
+    }
 }
 
 // --- List box ---
@@ -397,6 +430,7 @@ void UI_Slider::UI_Draw(Canvasor& c) {
 void UI_ListBox::SetItems(std::vector<UI_ListBoxItem> items) {
     items_ = std::move(items);
     selection_ = items_.empty() ? -1 : std::min<long>(selection_, long(items_.size()) - 1);
+    PlaceItemViews();
     UI_Invalidate();
 }
 
@@ -420,18 +454,48 @@ RectT UI_ListBox::GetRowGlobalRect(long index) const {
     return UI_LocalToGlobal(RectT(0, int(index) * RowHeight, int(UI_GetRect().width), RowHeight));
 }
 
+void UI_ListBox::AppendItemView(boost::intrusive_ptr<ui::UI_Node> row) {
+    if (row) {
+        ChildPushBack(std::move(row));
+        PlaceItemViews();
+    }
+}
+
+void UI_ListBox::RemoveAllItemViews() {
+    if (ChildSize() > 0) {
+        ChildRemoveIf([](ui::UI_Node*) { return true; });
+        UI_Invalidate();
+    }
+}
+
+void UI_ListBox::UI_SizeChanged() {
+    PlaceItemViews();
+}
+
+void UI_ListBox::PlaceItemViews() {
+    // Node rows come below the text rows, each at its own height, as wide as the list.
+    float y = float(items_.size()) * RowHeight;
+    float width = UI_GetRect().width;
+    for (std::size_t i = 0; i < ChildSize(); ++i) {
+        ui::UI_Node* row = ChildGet(i);
+        float height = row->UI_GetRect().height;
+        row->UI_SetRect(RectF(0, y, width, height));
+        y += height;
+    }
+}
+
 bool UI_ListBox::UI_DoMouseEvent(ui::UI_Node*, ui::MouseEvent& event) {
-    if (!IsEnabled()) {
+    if (!IsEnabled() || (!selectable_ && !activatable_)) {
         return false;
     }
     TakeFocusOnPress(event);
     long row = long(event.GetLocalPoint().y) / RowHeight;
     bool onRow = event.GetLocalPoint().y >= 0 && row < long(items_.size());
-    if (event.IsAction(ui::action::Press) && onRow) {
+    if (event.IsAction(ui::action::Press) && onRow && selectable_) {
         SetSelection(row);
         return true;
     }
-    if (event.IsAction(ui::action::DoubleClickPress) && onRow) {
+    if (event.IsAction(ui::action::DoubleClickPress) && onRow && activatable_) {
         SetSelection(row);
         if (activate_) {
             activate_(row);
@@ -442,7 +506,7 @@ bool UI_ListBox::UI_DoMouseEvent(ui::UI_Node*, ui::MouseEvent& event) {
 }
 
 bool UI_ListBox::UI_DoKeyboardEvent(ui::KeyboardEvent& event) {
-    if (!event.IsKeyDown() || items_.empty()) {
+    if (!event.IsKeyDown() || items_.empty() || !selectable_) {
         return false;
     }
     switch (event.GetKeyCode()) {
@@ -453,7 +517,7 @@ bool UI_ListBox::UI_DoKeyboardEvent(ui::KeyboardEvent& event) {
         SetSelection(std::max<long>(selection_ - 1, 0));
         return true;
     case ui::key::Enter:
-        if (selection_ >= 0 && activate_) {
+        if (selection_ >= 0 && activate_ && activatable_) {
             activate_(selection_);
             return true;
         }
@@ -473,10 +537,21 @@ void UI_ListBox::UI_Draw(Canvasor& c) {
         }
         if (long(i) == selection_) {
             c.FillRect(RectF(0, top, r.width, float(RowHeight)), ui::GetColor(ui::color::ControlHighlight));
+        } else if (striped_ && i % 2 == 1) {
+            c.FillRect(RectF(0, top, r.width, float(RowHeight)), ui::GetColor(ui::color::PanelBackground));
         }
         c.DrawText(UTF16to8(items_[i].text), PointF(4, top + 2), canvasor::Font(), Ink(IsEnabled()));
     }
-    c.StrokeRect(r, canvasor::Pen{1, ui::GetColor(ui::color::WindowBorder)});
+    if (striped_) {
+        for (std::size_t i = 0; i < ChildSize(); ++i) {
+            if ((items_.size() + i) % 2 == 1) {
+                c.FillRect(ChildGet(i)->UI_GetRect(), ui::GetColor(ui::color::PanelBackground));
+            }
+        }
+    }
+    if (framed_) {
+        c.StrokeRect(r, canvasor::Pen{1, ui::GetColor(ui::color::WindowBorder)});
+    }
 }
 
 } // namespace orvui::controls

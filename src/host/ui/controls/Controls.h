@@ -164,14 +164,25 @@ private:
 // A value between a minimum and a maximum, set by pressing or dragging along the track.
 class UI_Slider : public UI_InteractiveControlView {
 public:
+    // Directions: 0 horizontal (the minimum at the left), 1 vertical (the minimum at the bottom),
+    // 2 and 3 the same with a pointed thumb beside the track. With ticks, ten marks divide it.
+    explicit UI_Slider(int direction = 0, bool ticks = false);
+    // How thick a slider of that kind wants to be across its track.
+    static float GetDefaultDoublePointerSize(int direction, bool ticks);
+    int GetDirection() const { return direction_; }
+    bool IsVertical() const { return direction_ == 1 || direction_ == 3; }
     void SetRange(float minimum, float maximum);
+    float GetMinimum() const { return minimum_; }
+    float GetMaximum() const { return maximum_; }
     void SetValue(float value);
     float GetValue() const { return value_; }
     bool UI_DoMouseEvent(ui::UI_Node* target, ui::MouseEvent& event) override;
     void UI_Draw(canvasor::Canvasor& c) override;
 
 private:
-    void SetFromPoint(float x);
+    void SetFromPoint(PointF p);
+    int direction_ = 0;
+    bool ticks_ = false;
     float minimum_ = 0, maximum_ = 1, value_ = 0;
     bool dragging_ = false;
 };
@@ -187,10 +198,28 @@ public:
     std::u16string data;
 };
 
-// Rows of text, one selected; a click selects, a double click (or Enter) activates.
+// Rows of text, one selected; a click selects, a double click (or Enter) activates. Rows may
+// instead be nodes of their own (a row of controls and drawings), stacked at their own heights and
+// as wide as the list.
 class UI_ListBox : public UI_InteractiveControlView {
 public:
     static constexpr int RowHeight = 18;
+
+    // selectable: a click selects a text row; activatable: a double click or Enter activates it;
+    // framed: a border is drawn; striped: every other row is shaded.
+    explicit UI_ListBox(bool selectable = true, bool activatable = true, bool framed = true,
+                        bool striped = false)
+        : selectable_(selectable)
+        , activatable_(activatable)
+        , framed_(framed)
+        , striped_(striped) {}
+
+    // Node rows: appended below the others; removed all at once.
+    void AppendItemView(boost::intrusive_ptr<ui::UI_Node> row);
+    void RemoveAllItemViews();
+    std::size_t GetItemViewCount() const { return ChildSize(); }
+    ui::UI_Node* GetItemView(std::size_t index) const { return ChildGet(index); }
+    void UI_SizeChanged() override;
 
     void SetItems(std::vector<UI_ListBoxItem> items);
     std::vector<UI_ListBoxItem> const& GetItems() const { return items_; }
@@ -205,9 +234,12 @@ public:
     void UI_Draw(canvasor::Canvasor& c) override;
 
 private:
+    void PlaceItemViews();
+
     std::vector<UI_ListBoxItem> items_;
     long selection_ = -1;
     std::function<void(long)> activate_;
+    bool selectable_, activatable_, framed_, striped_;
 };
 
 } // namespace orvui::controls
