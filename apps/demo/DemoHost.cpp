@@ -1,6 +1,7 @@
 // The demo workspace's commands, the built-in workspaces as builders, and the application's start-up,
 // Window menu and shutdown; DemoHost.h says what each does for a host.
 #include "DemoHost.h"
+#include "DemoDiagnostics.h"
 
 #include "DemoPanels.h"
 #include "DemoTools.h"
@@ -65,8 +66,28 @@ std::unique_ptr<BuilderBase> Split(bool sideBySide, float placement, std::unique
 } // namespace
 
 void BuiltInWorkspaces::GetWorkspaces(std::vector<std::u16string>& out) {
-    out.insert(out.end(), {u"Editing", u"Color", u"Audio", u"Effects"});
+    out.insert(out.end(), {u"Editing", u"Color", u"Audio", u"Effects", u"Diagnostics"});
 }
+
+namespace {
+// The panel kinds of the Window menu, in its order: the editor's, then the diagnostic ones.
+std::vector<std::string> const& MenuPanelTypes() {
+    static std::vector<std::string> const types = [] {
+        std::vector<std::string> all = PanelTypes();
+        all.insert(all.end(), DiagnosticPanelTypes().begin(), DiagnosticPanelTypes().end());
+        return all;
+    }();
+    return types;
+}
+std::u16string MenuPanelName(std::string const& type) {
+    for (std::string const& diagnostic : DiagnosticPanelTypes()) {
+        if (diagnostic == type) {
+            return DiagnosticPanelName(type);
+        }
+    }
+    return PanelName(type);
+}
+} // namespace
 
 std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std::u16string const& name,
                                                                             Workspace& workspace) {
@@ -83,6 +104,10 @@ std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std:
     } else if (name == u"Audio") {
         root = Split(false, 0.45f, Split(true, 0.7f, Frame({"program"}), Frame({"meters"})),
                      Split(true, 0.3f, Frame({"project", "effects"}), Frame({"timeline"})));
+    } else if (name == u"Diagnostics") {
+        // The console over the jobs and the threads, the program monitor beside them to watch.
+        root = Split(false, 0.6f, Split(true, 0.55f, Frame({"ConsolePanel"}), Frame({"program"})),
+                     Split(true, 0.4f, Frame({"ProgressPanel"}), Frame({"ThreadPanel"})));
     } else if (name == u"Effects") {
         root = Split(true, 0.25f, Frame({"effects", "history"}),
                      Split(false, 0.55f, Split(true, 0.5f, Frame({"controls"}), Frame({"program"})),
@@ -110,6 +135,8 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     Desktop::Get().SetMenuBar(appWindow_, {u"Window"});
     workspace_ = new DemoWorkspace;
     RegisterPanelCreators(*workspace_);
+    RegisterDiagnosticPanels(*workspace_);
+    RegisterDemoCommands();
     RegisterToolIcons(*orvui::ui::UI_NodeManager::Get()->GetResourceManager());
     RegisterToolsCreator(*workspace_);
     workspace_->AttachToClientApp(nullptr, nullptr, appWindow_, nullptr, false);
@@ -126,8 +153,8 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     windowMenu_.AppendSeparator();
     windowMenu_.AppendItem(u"Maximize Frame", MaximizeFrame);
     windowMenu_.AppendSeparator();
-    for (std::size_t i = 0; i < PanelTypes().size(); ++i) {
-        windowMenu_.AppendItem(PanelName(PanelTypes()[i]), FirstPanel + i);
+    for (std::size_t i = 0; i < MenuPanelTypes().size(); ++i) {
+        windowMenu_.AppendItem(MenuPanelName(MenuPanelTypes()[i]), FirstPanel + i);
     }
     menuHelper_ = PlatformMenuHelperBase::NewPlatformMenuHelper(&windowMenu_, *manager_, {1000, 1999}, false);
     manager_->AddMenuHelper(menuHelper_.get());
@@ -170,10 +197,10 @@ void DemoApp::Describe(std::ostream& out) const {
 
 orvui::utility::OS_Menu& DemoApp::GetWindowMenu() {
     // The panel items are checked while a panel of the kind shows.
-    for (std::size_t i = 0; i < PanelTypes().size(); ++i) {
+    for (std::size_t i = 0; i < MenuPanelTypes().size(); ++i) {
         bool front = false;
         windowMenu_.CheckItem(FirstPanel + i,
-                              WorkspaceUtils::TabIsShown(*workspace_, PanelTypes()[i], front));
+                              WorkspaceUtils::TabIsShown(*workspace_, MenuPanelTypes()[i], front));
     }
     return windowMenu_;
 }
@@ -213,8 +240,8 @@ bool DemoApp::HandleCommand(unsigned long command) {
     default:
         break;
     }
-    if (command >= FirstPanel && command < FirstPanel + PanelTypes().size()) {
-        WorkspaceUtils::ToggleTabState(*workspace_, PanelTypes()[command - FirstPanel], false);
+    if (command >= FirstPanel && command < FirstPanel + MenuPanelTypes().size()) {
+        WorkspaceUtils::ToggleTabState(*workspace_, MenuPanelTypes()[command - FirstPanel], false);
         return true;
     }
     return false;
@@ -222,6 +249,7 @@ bool DemoApp::HandleCommand(unsigned long command) {
 
 DemoApp::~DemoApp() {
     running = nullptr;
+    CancelRunningJobs(); // a job at work stops at its next step rather than holding the exit up
     if (TopLevelWindow* main = workspace_->GetMainTopLevelWindow()) {
         main->UI_SetEventFunction(nullptr);
     }

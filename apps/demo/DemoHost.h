@@ -77,7 +77,7 @@ public:
         DeleteWorkspace = 2,
         ResetWorkspace = 3,
         MaximizeFrame = 4, // the frame of the focused panel, or back from a maximised one
-        FirstPanel = 100,  // one per panel kind, in the order of PanelTypes
+        FirstPanel = 100,  // one per panel kind: the editor's (PanelTypes), then the diagnostic ones
     };
     orvui::utility::OS_Menu& GetWindowMenu();
     // Opens the Window menu under its title in the menu bar and carries out the choice.

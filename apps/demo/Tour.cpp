@@ -8,21 +8,25 @@
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
+#include "host/ui/ProgressCategoryContainer.h"
 #include "layout/DropZone.h"
 #include "layout/Frame.h"
 #include "layout/FrameDataProxy.h"
 #include "layout/LayoutWalk.h"
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
+#include "sharedui/ConsolePanel.h"
 #include "sharedui/ToolPictureButton.h"
 #include "sharedui/ToolPopupMenu.h"
 #include "support/UserActions.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
 
+#include <chrono>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
+#include <thread>
 
 namespace orvdemo {
 
@@ -130,7 +134,13 @@ Tour::Tour(DemoApp& app, std::filesystem::path outFolder)
 }
 
 char const* Tour::BuiltInScript() {
-    return "# Split a frame: the effect controls go to the right of the program monitor.\n"
+    return "# The diagnostics: commands typed in the console start jobs in the progress panel,\n"
+           "# whose work shows in the thread panel; then back to editing.\n"
+           "menu Diagnostics\n"
+           "console render.previews 3\n"
+           "console audio.conform 1\n"
+           "menu Editing\n"
+           "# Split a frame: the effect controls go to the right of the program monitor.\n"
            "drag controls onto program right\n"
            "# Float the info panel, then dock it back under the timeline.\n"
            "float info 1700 400\n"
@@ -234,6 +244,26 @@ void Tour::Run(std::string const& line) {
                 }
             }
         });
+    } else if (command == "console") {
+        // A click into the console's command line, the line typed key by key, then Enter, as a
+        // hand would; then time for the jobs it starts to show in the other panels.
+        std::string text = Rest(line, command);
+        if (text.empty()) {
+            throw TourError("usage: console TEXT");
+        }
+        TabPlace place = Find(workspace, orvworkspace::sharedui::ConsolePanel::GetTabType());
+        auto* console =
+            dynamic_cast<orvworkspace::sharedui::ConsolePanel*>(place.frame->GetTabPanel(place.index));
+        if (!console || !console->GetConsoleView()->UI_IsShown()) {
+            throw TourError("the console is not shown");
+        }
+        AsTourStep([&] {
+            orvtest::ClickTab(place.frame, place.index);
+            orvtest::Click(orvtest::Middle(console->GetConsoleView()->UI_GetGlobalRect()));
+            orvtest::Type(orvcore::utility::UTF8to16(text));
+            orvtest::PressKey(orvui::ui::key::Enter);
+        });
+        LetJobsRun();
     } else if (command == "snapshot") {
         need(2, "snapshot NAME");
         Snapshot(w[1]);
@@ -242,6 +272,24 @@ void Tour::Run(std::string const& line) {
         throw TourError("unknown command '" + command + "'");
     }
     Snapshot(command);
+}
+
+void Tour::LetJobsRun() {
+    // Until every job is a third of the way (or done), at most two seconds: the main thread takes
+    // the jobs' reports, and the desktop's clock moves so that the thread panel refreshes.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        Desktop::Get().AdvanceTime(0.1);
+        bool going = false;
+        for (auto const& job : orvui::utility::ProgressCategoryContainer::GetInstance().GetJobs()) {
+            going = going || (job.state == orvui::utility::JobState::Running && job.fraction < 0.34f);
+        }
+        if (!going || std::chrono::steady_clock::now() > until) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    Desktop::Get().AdvanceTime(0.1);
 }
 
 void Tour::RunScript(std::istream& script) {

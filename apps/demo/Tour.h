@@ -17,6 +17,9 @@
 //   tool NAME              pick a tool of the palette by its name ("Razor", "Rolling Edit") with
 //                          real clicks: its button, and the sub-tool from the button's menu (with
 //                          a snapshot of the menu open before the choice)
+//   console TEXT           type a command line into the console panel with real input: a click
+//                          into its command line, the keys, Enter; then up to two seconds for the
+//                          jobs it starts to show in the progress and thread panels
 //   snapshot NAME          an extra snapshot under that name
 #pragma once
 
@@ -53,6 +56,7 @@ public:
 
 private:
     void Snapshot(std::string const& name);
+    void LetJobsRun();
 
     DemoApp& app_;
     std::filesystem::path out_;

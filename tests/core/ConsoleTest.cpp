@@ -102,6 +102,14 @@ TEST_F(ConsoleTest, UnknownCommandsAndFailuresAreReportedAndChangeNothing) {
     EXPECT_EQ(orvcore::debug::GetTraceVolume("channel"), 0);
     EXPECT_TRUE(Console::Get().ProcessCommand(u"   ")) << "an empty line is no command";
     EXPECT_TRUE(Console::Get().ProcessCommand(u"# a comment"));
+    // A host's factory that throws is the command failing, not an exception out of the console.
+    CommandRegistry::RegisterCommand("unmakeable", "Cannot be made", []() -> std::unique_ptr<Command> {
+        throw std::runtime_error("no memory left");
+    });
+    Console::Get().ClearOutput();
+    EXPECT_FALSE(Console::Get().ProcessCommand(u"unmakeable now"));
+    EXPECT_EQ(Output(), u"unmakeable: no memory left\n");
+    CommandRegistry::UnregisterCommand("unmakeable");
 }
 
 TEST_F(ConsoleTest, ABatchFileGoesOnPastItsBadLinesAndSaysWhereTheyWere) {
@@ -109,7 +117,7 @@ TEST_F(ConsoleTest, ABatchFileGoesOnPastItsBadLinesAndSaysWhereTheyWere) {
     std::u16string path = folder.U16("setup.txt");
     {
         std::ofstream out(folder.Path() / "setup.txt");
-        out << "# set things up\n"
+        out << "\xEF\xBB\xBF# set things up (an editor put a byte-order mark first)\n"
                "record first\n"
                "nonsense here\n"
                "\n"

@@ -1,5 +1,6 @@
 // The demo's headless tour, step by step on the headless desktop: every step leaves a snapshot, the
 // arrangement changes as the step says, and the final document holds what the screen shows.
+#include "DemoDiagnostics.h"
 #include "DemoHost.h"
 #include "DemoTools.h"
 #include "Tour.h"
@@ -10,7 +11,10 @@
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
+#include "host/ui/ProgressCategoryContainer.h"
 #include "persistence/WorkspaceDocument.h"
+#include "sharedui/ProgressPanel.h"
+#include "sharedui/ThreadPanel.h"
 #include "sharedui/ToolPictureButton.h"
 #include "sharedui/ToolsTab.h"
 #include "support/FileSizeLimit.h"
@@ -22,10 +26,12 @@
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <thread>
 
 using orvcore::proplist::PropList;
 using orvtest::TempDir;
@@ -84,6 +90,10 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     using Form = std::pair<unsigned long, std::size_t>;
     // Each line of the built-in tour with the main window's frames and the windows after it.
     std::vector<std::pair<std::string, Form>> const steps{
+        {"menu Diagnostics", {4, 1}},
+        {"console render.previews 3", {4, 1}},
+        {"console audio.conform 1", {4, 1}},
+        {"menu Editing", {5, 1}},
         {"drag controls onto program right", {6, 1}},
         {"float info 1700 400", {6, 2}},
         {"drag info onto timeline bottom", {7, 1}},
@@ -116,7 +126,7 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
         if (line == "maximize timeline") {
             bool maximized =
                 app->GetWorkspace().GetMainTopLevelWindow()->GetLayoutManager()->GetMaximizedFrame();
-            EXPECT_EQ(maximized, checked == 3) << "the first press maximises, the second restores";
+            EXPECT_EQ(maximized, checked == 7) << "the first press maximises, the second restores";
         }
         ++checked;
     }
@@ -126,7 +136,7 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     // A snapshot for the start and for every step, and one of the sub-tool menu open, each a real
     // PNG of the screen.
     ASSERT_EQ(tour.GetSnapshots().size(), steps.size() + 2);
-    EXPECT_NE(tour.GetSnapshots()[9].filename().string().find("tool-menu"), std::string::npos);
+    EXPECT_NE(tour.GetSnapshots()[13].filename().string().find("tool-menu"), std::string::npos);
     for (auto const& file : tour.GetSnapshots()) {
         std::ifstream png(file, std::ios::binary);
         char magic[8] = {};
@@ -180,7 +190,8 @@ TEST_F(DemoTour, TheShippedWorkspaceIsOfferedAndCopiedWhenChosen) {
     windowsLeft = 2; // the Review workspace floats its meters
     std::vector<std::u16string> names;
     app->GetManager().GetWorkspaces(names);
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"Audio", u"Color", u"Editing", u"Effects", u"Review"}));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Audio", u"Color", u"Diagnostics", u"Editing", u"Effects",
+                                                  u"Review"}));
     ASSERT_TRUE(app->GetManager().SetCurrentWorkspace(u"Review"));
     // Its floating meters come with it; the user's copy is made, the shipped file left alone.
     EXPECT_EQ(Shape(), std::make_pair(5ul, std::size_t(2)));
@@ -197,9 +208,12 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
     for (auto const& item : menu.Items()) {
         texts.push_back(item.separator ? u"-" : item.text);
     }
-    std::vector<std::u16string> top(texts.begin(), texts.begin() + 6);
-    EXPECT_EQ(top,
-              (std::vector<std::u16string>{u"Audio", u"Color", u"Editing", u"Effects", u"Review", u"-"}));
+    std::vector<std::u16string> top(texts.begin(), texts.begin() + 7);
+    EXPECT_EQ(top, (std::vector<std::u16string>{u"Audio", u"Color", u"Diagnostics", u"Editing", u"Effects",
+                                                u"Review", u"-"}));
+    std::vector<std::u16string> bottom(texts.end() - 3, texts.end());
+    EXPECT_EQ(bottom, (std::vector<std::u16string>{u"Console", u"Progress", u"Threads"}))
+        << "the diagnostic panels after the editor's";
     auto checked = [&](std::u16string const& text) {
         for (auto const& item : menu.Items()) {
             if (item.text == text) {
@@ -214,7 +228,10 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
     EXPECT_TRUE(checked(u"Timeline"));
     EXPECT_FALSE(checked(u"History"));                                 // not in the Editing workspace
     ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 9)); // History
+    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 4).checked);
+    ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 12)); // Threads
     EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 1).checked);
+    windowsLeft = 3;
     EXPECT_FALSE(app->HandleCommand(99999));
 
     // Maximise the focused panel's frame, and back.
@@ -303,4 +320,66 @@ TEST_F(DemoTour, ThePalettesGripperShowsTheThemesGradient) {
     EXPECT_TRUE(near(top, from)) << top.r << "," << top.g << "," << top.b;
     EXPECT_TRUE(near(bottom, to)) << bottom.r << "," << bottom.g << "," << bottom.b;
     EXPECT_FALSE(near(top, bottom)) << "a gradient, not one colour";
+}
+
+TEST_F(DemoTour, ACommandTypedInTheConsoleStartsJobsThatShowAndCanBeCancelled) {
+    orvdemo::SetJobStepMilliseconds(20);
+    orvdemo::Tour tour(*app, out.Path() / "tour");
+    ASSERT_NO_THROW(tour.Run("menu Diagnostics"));
+    auto& workspace = app->GetWorkspace();
+    long index = -1;
+    auto* progress = dynamic_cast<orvworkspace::sharedui::ProgressPanel*>(
+        WorkspaceUtils::FindFirstTabOfType(workspace, "ProgressPanel", &index));
+    auto* threads = dynamic_cast<orvworkspace::sharedui::ThreadPanel*>(
+        WorkspaceUtils::FindFirstTabOfType(workspace, "ThreadPanel", nullptr));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_NE(threads, nullptr);
+    auto& jobs = orvui::utility::ProgressCategoryContainer::GetInstance();
+    jobs.RemoveAllJobs();
+
+    // Typed through the keyboard into the console's command line.
+    ASSERT_NO_THROW(tour.Run("console render.previews 2"));
+    std::vector<orvui::utility::JobInfo> list = jobs.GetJobs();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(progress->GetViewController().GetView()->ChildSize(), 3u) << "a heading and a row per job";
+    bool workersBusy = false;
+    for (std::size_t i = 0; i < threads->GetRowCount(); ++i) {
+        if (threads->GetRowName(i).rfind("worker", 0) == 0) {
+            for (auto const& span : threads->GetRowHistory(i)->GetSamples()) {
+                workersBusy = workersBusy || span.end > threads->GetRowHistory(i)->GetStart();
+            }
+        }
+    }
+    EXPECT_TRUE(workersBusy) << "the renders' work shows on the workers' rows";
+
+    // The user cancels the second render with its button; the first runs to its end.
+    auto* cancel = progress->GetViewController().GetCancelButton(list[1].id);
+    ASSERT_NE(cancel, nullptr);
+    orvtest::Click(orvtest::Middle(cancel->UI_GetGlobalRect()));
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto finished = [&] {
+        for (auto const& job : jobs.GetJobs()) {
+            if (job.state == orvui::utility::JobState::Running) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!finished() && std::chrono::steady_clock::now() < until) {
+        orvui::ui::Desktop::Get().ProcessPendingWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    list = jobs.GetJobs();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].state, orvui::utility::JobState::Done);
+    EXPECT_EQ(list[1].state, orvui::utility::JobState::Cancelled);
+
+    // The flyout's item takes the finished jobs away.
+    auto* frame = dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(progress->GetFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->DoTabMenuCommand(index, orvworkspace::sharedui::ProgressPanel::RemoveDoneJobsCommand);
+    orvui::ui::Desktop::Get().ProcessPendingWork();
+    EXPECT_TRUE(jobs.GetJobs().empty());
+    EXPECT_EQ(progress->GetViewController().GetView()->ChildSize(), 0u);
+    orvdemo::SetJobStepMilliseconds(25);
 }

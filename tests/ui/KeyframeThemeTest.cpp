@@ -136,6 +136,11 @@ TEST_F(KeyframeTheme, ABadThemeFileIsRefusedWithItsLineAndChangesNoColour) {
     EXPECT_NE(refused(head + "<Color index=\"2.7\"/></Theme>").find(u"whole number"), std::u16string::npos);
     EXPECT_NE(refused(head + "<Colour index=\"1\"/></Theme>").find(u"unexpected <Colour>"),
               std::u16string::npos);
+    // A whole good theme with something after it is no theme file: nothing of it is applied.
+    EXPECT_NE(refused(head + "<Color index=\"293\"><Key at=\"0\" h=\"0\" s=\"0\" b=\"0.9\" a=\"1\"/></Color>"
+                             "</Theme>\n<Extra/>")
+                  .find(u"at line 3"),
+              std::u16string::npos);
     EXPECT_THROW(ReadThemeFile(theme, folder.U16("missing.theme")), orvcore::config::Error);
     EXPECT_EQ(theme.GetColorTracks(), tracks);
 }

@@ -157,4 +157,25 @@ TEST(NodeArchive, AnUnknownClassOrAMalformedNodeIsNamedAndNothingIsBuilt) {
                      version))
             .find(u"bounds"),
         std::u16string::npos);
+    // A host's class whose maker makes nothing is named too.
+    UI_NodeBuilder::RegisterClass(
+        {"Nothing", typeid(void), [] { return boost::intrusive_ptr<UI_Node>(); }, {}, {}});
+    EXPECT_NE(refused(list(pair("Root", list(node("Nothing"))) + version))
+                  .find(u"node Root: class 'Nothing' made no node"),
+              std::u16string::npos);
+}
+
+TEST(NodeArchive, AFormOfTenThousandAndOneChildrenKeepsTheirOrder) {
+    boost::intrusive_ptr<UI_SubView> form(new UI_SubView);
+    for (int i = 0; i <= 10000; ++i) {
+        boost::intrusive_ptr<UI_StaticText> text(new UI_StaticText(u""));
+        text->UI_SetNodeID("t" + std::to_string(i));
+        form->ChildPushBack(text);
+    }
+    PropList archive;
+    UI_NodeBuilder::ArchiveView(*form, archive);
+    boost::intrusive_ptr<UI_Node> back = UI_NodeBuilder::LoadViewFromXML(archive);
+    ASSERT_EQ(back->ChildSize(), 10001u);
+    EXPECT_EQ(back->ChildGet(1001)->UI_GetNodeID(), "t1001");
+    EXPECT_EQ(back->ChildGet(10000)->UI_GetNodeID(), "t10000");
 }

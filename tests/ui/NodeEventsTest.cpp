@@ -422,3 +422,11 @@ TEST_F(NodeTest, AContainerCanKeepFocusAmongItsChildren) {
     EXPECT_TRUE(window->UI_DoAdvanceKeyboardFocus(tab)); // wraps within the frame, never to outer
     EXPECT_EQ(UI_Node::UI_GetKeyboardFocusLeafNode(), a.get());
 }
+
+TEST_F(NodeTest, ADelayedCallItsQueueDropsIsNoLongerPending) {
+    auto call = orvcore::threads::GetRegisteredMainThread()->ExecuteDelayed([] {}, 100);
+    EXPECT_TRUE(call->IsPending());
+    Desktop::Reset(); // its queue goes with the old desktop
+    EXPECT_FALSE(call->IsPending()) << "a holder rescheduling when none is pending must not wait forever";
+    EXPECT_TRUE(call->IsCancelled());
+}

@@ -253,27 +253,27 @@ bool Console::RunLine(std::u16string const& line, std::u16string const& where) {
     if (name.empty() || name[0] == u'#') {
         return true;
     }
-    std::unique_ptr<Command> command = CommandRegistry::CreateCommand(UTF16to8(name));
     std::u16string problem;
     auto failed = [&](std::u16string const& why) {
         problem = ReplaceInString(Localized("$$$/orvcore/console/CommandFailed=@0: @1"), name, why);
     };
-    if (!command) {
-        problem = ReplaceInString(
-            Localized(
-                "$$$/orvcore/console/UnknownCommand=Unknown command \"@0\"; \"help\" lists the commands."),
-            name);
-    } else {
-        try {
+    // A host's factory may throw as well as its command: both are the command failing.
+    try {
+        std::unique_ptr<Command> command = CommandRegistry::CreateCommand(UTF16to8(name));
+        if (!command) {
+            problem = ReplaceInString(Localized("$$$/orvcore/console/UnknownCommand=Unknown command \"@0\"; "
+                                                "\"help\" lists the commands."),
+                                      name);
+        } else {
             command->Execute(arguments);
             return true;
-        } catch (config::Error const& e) {
-            failed(e.Message());
-        } catch (std::exception const& e) {
-            failed(UTF8to16(e.what()));
-        } catch (...) {
-            failed(u"failed");
         }
+    } catch (config::Error const& e) {
+        failed(e.Message());
+    } catch (std::exception const& e) {
+        failed(UTF8to16(e.what()));
+    } catch (...) {
+        failed(u"failed");
     }
     Echo(where.empty() ? problem : where + u": " + problem);
     return false;
@@ -294,6 +294,9 @@ bool Console::ExecuteBatchFile(std::u16string const& path) {
         Echo(ReplaceInString(
             Localized("$$$/orvcore/console/CannotReadBatch=Cannot read the batch file \"@0\"."), path));
         return false;
+    }
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        text.erase(0, 3); // an editor's byte-order mark is not part of the first command
     }
     ++batchDepth;
     struct Leave {

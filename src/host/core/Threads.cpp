@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <map>
+#include <stdexcept>
 
 namespace orvcore::threads {
 
@@ -33,8 +34,9 @@ namespace {
 thread_local ThreadPool const* poolGoneUnderThisWorker = nullptr;
 } // namespace
 
-ThreadPool::ThreadPool(std::size_t workers, std::string const& name) {
-    for (std::size_t i = 0; i < std::max<std::size_t>(workers, 1); ++i) {
+ThreadPool::ThreadPool(std::size_t workers, std::string const& name)
+    : workerCount_(std::max<std::size_t>(workers, 1)) {
+    for (std::size_t i = 0; i < workerCount_; ++i) {
         workers_.emplace_back([this, i, name] {
             NameThisThread(name + " " + std::to_string(i + 1), ThreadKind::Worker);
             Work();
@@ -43,11 +45,25 @@ ThreadPool::ThreadPool(std::size_t workers, std::string const& name) {
 }
 
 ThreadPool::~ThreadPool() {
+    Shutdown();
+}
+
+bool ThreadPool::IsStopping() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stopping_;
+}
+
+void ThreadPool::Shutdown() {
+    std::deque<Task> dropped;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_ && workers_.empty()) {
+            return;
+        }
         stopping_ = true;
-        tasks_.clear(); // not started: dropped
+        dropped.swap(tasks_); // not started: dropped (outside the lock: what they hold may be a pool)
     }
+    dropped.clear();
     wake_.notify_all();
     for (std::thread& worker : workers_) {
         // The last holder of a pool may be one of its own tasks (say, a sub-executor a task kept):
@@ -60,6 +76,7 @@ ThreadPool::~ThreadPool() {
             worker.join();
         }
     }
+    workers_.clear();
 }
 
 void ThreadPool::Execute(Task task) {
@@ -111,6 +128,11 @@ std::shared_ptr<ThreadPool> ProcessPool() {
     // outlives it keeps it alive instead.
     static std::shared_ptr<ThreadPool> pool =
         std::make_shared<ThreadPool>(std::max(2u, std::thread::hardware_concurrency()), "worker");
+    // Holders may outlive the static (a sub-executor a queued task keeps keeps its parent): at exit
+    // the pool stops all the same, dropping what waits and letting what runs finish.
+    static struct StopAtExit {
+        ~StopAtExit() { pool->Shutdown(); }
+    } stopAtExit;
     return pool;
 }
 
@@ -181,19 +203,36 @@ void ExecuteCPUBoundTaskOnAllProcessors(std::function<void(std::size_t index)> c
     struct Shared {
         std::function<void(std::size_t)> task;
         std::size_t count;
-        std::atomic<std::size_t> next{0};
+        std::size_t next = 0;
         std::mutex mutex;
         std::condition_variable finished;
         std::size_t done = 0;
+        std::size_t dropped = 0;
         std::exception_ptr failure;
     };
     auto shared = std::make_shared<Shared>();
     shared->task = task;
     shared->count = count;
+    std::shared_ptr<ThreadPool> pool = ProcessPool();
+    ThreadPool* runningOn = pool.get();
     // Each helper takes indices until none is left; so does the caller, so the work moves on even
-    // when every worker is busy elsewhere.
-    auto take = [](Shared& s) {
-        for (std::size_t i = s.next++; i < s.count; i = s.next++) {
+    // when every worker is busy elsewhere. Once the pool stops, nobody starts another index.
+    auto take = [runningOn](Shared& s) {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                if (s.next >= s.count) {
+                    return;
+                }
+                if (runningOn->IsStopping()) {
+                    s.dropped += s.count - s.next;
+                    s.next = s.count;
+                    s.finished.notify_all();
+                    return;
+                }
+                i = s.next++;
+            }
             std::exception_ptr failure;
             try {
                 s.task(i);
@@ -204,21 +243,23 @@ void ExecuteCPUBoundTaskOnAllProcessors(std::function<void(std::size_t index)> c
             if (failure && !s.failure) {
                 s.failure = failure;
             }
-            if (++s.done == s.count) {
+            if (++s.done + s.dropped == s.count) {
                 s.finished.notify_all();
             }
         }
     };
-    std::shared_ptr<ThreadPool> pool = ProcessPool();
     std::size_t helpers = std::min(pool->GetWorkerCount(), count - 1);
     for (std::size_t h = 0; h < helpers; ++h) {
         pool->Execute([shared, take] { take(*shared); });
     }
     take(*shared);
     std::unique_lock<std::mutex> lock(shared->mutex);
-    shared->finished.wait(lock, [&] { return shared->done == shared->count; });
+    shared->finished.wait(lock, [&] { return shared->done + shared->dropped == shared->count; });
     if (shared->failure) {
         std::rethrow_exception(shared->failure);
+    }
+    if (shared->dropped > 0) {
+        throw std::runtime_error("the processor pool stopped before every index ran");
     }
 }
 
@@ -314,14 +355,29 @@ void CallAsynchronously(Task task, Task completion, ExecutorP executor) {
 
 DelayedCallP MainThreadExecutor::ExecuteDelayed(Task task, long milliseconds) {
     auto handle = std::make_shared<DelayedCall>();
-    std::weak_ptr<DelayedCall> weak = handle;
+    // A call its queue drops unrun (a desktop replaced, the process ending) is cancelled, so that
+    // its holder never waits for it as pending.
+    struct Runner {
+        std::weak_ptr<DelayedCall> handle;
+        Task task;
+        bool ran = false;
+        ~Runner() {
+            if (auto call = handle.lock(); call && !ran) {
+                call->Cancel();
+            }
+        }
+    };
+    auto runner = std::make_shared<Runner>();
+    runner->handle = handle;
+    runner->task = std::move(task);
     Post(
-        [weak, task = std::move(task)] {
-            auto alive = weak.lock();
+        [runner] {
+            runner->ran = true;
+            auto alive = runner->handle.lock();
             if (alive && !alive->IsCancelled()) {
                 alive->ran_ = true;
                 ActivityScope busy("main-thread call");
-                RunReporting(task);
+                RunReporting(runner->task);
             }
         },
         double(std::max(milliseconds, 0L)) / 1000.0);

@@ -40,11 +40,15 @@ public:
     explicit ThreadPool(std::size_t workers, std::string const& name = "worker");
     // Drops the tasks not started, lets the running ones finish, and joins the workers.
     ~ThreadPool() override;
+    // The same, ahead of the pool's end (the process-wide pool at exit, whoever still holds it);
+    // tasks given afterwards are dropped.
+    void Shutdown();
+    bool IsStopping() const;
     ThreadPool(ThreadPool const&) = delete;
     ThreadPool& operator=(ThreadPool const&) = delete;
 
     void Execute(Task task) override;
-    std::size_t GetWorkerCount() const { return workers_.size(); }
+    std::size_t GetWorkerCount() const { return workerCount_; }
     // The tasks waiting for a worker.
     std::size_t GetQueuedCount() const;
 
@@ -55,6 +59,7 @@ private:
     std::condition_variable wake_;
     std::deque<Task> tasks_;
     bool stopping_ = false;
+    std::size_t workerCount_ = 0;
     std::vector<std::thread> workers_;
 };
 
@@ -63,7 +68,9 @@ ExecutorP CreateCPUBoundExecutor();
 // Runs at most maxConcurrent of its tasks at once on the parent, starting them in the order given.
 ExecutorP CreateSubExecutor(ExecutorP parent, std::size_t maxConcurrent);
 // Runs task(0) .. task(count - 1), each once, on the pool and the calling thread, and returns when
-// all are done. The first exception a task throws is raised again here, after every index ran.
+// all are done. The first exception a task throws is raised again here, after every index ran. When
+// the pool stops meanwhile (the process ending), indices not started are dropped, as its queue is,
+// and a runtime_error says so.
 void ExecuteCPUBoundTaskOnAllProcessors(std::function<void(std::size_t index)> const& task,
                                         std::size_t count);
 

@@ -75,6 +75,7 @@ public:
         for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling()) {
             Walk(node, lines, handler);
         }
+        handler.EndDocument();
     }
 
 private:

@@ -20,6 +20,8 @@ public:
     // Character data inside the element last started (whitespace between elements is left out).
     virtual void Text(std::string const&, int) {}
     virtual void EndElement(std::string const& name) = 0;
+    // The whole document was heard and is well formed: the time to act on what was read.
+    virtual void EndDocument() {}
 };
 
 class Parser {

@@ -44,15 +44,26 @@ ConsoleView::ConsoleView(canvasor::SupplierInterface*) {
     UI_SetNodeID("ConsoleView");
     // What any thread writes is shown at the next paint; the view is marked on the main thread,
     // and only while it lives. Writes that come while a mark is on its way add nothing to it.
-    std::weak_ptr<std::atomic<bool>> alive = notified_;
-    listener_ = Console::Get().AddListener([this, alive](std::u16string const&) {
-        auto notified = alive.lock();
-        if (!notified || notified->exchange(true)) {
+    std::weak_ptr<Notices> weak = notices_;
+    listener_ = Console::Get().AddListener([this, weak](std::u16string const&) {
+        std::shared_ptr<Notices> notices = weak.lock();
+        if (!notices || notices->notified.exchange(true)) {
             return;
         }
-        orvcore::threads::AsyncCallFromMainThread([this, alive] {
-            if (auto mark = alive.lock()) {
-                *mark = false;
+        // Run or dropped unrun (its queue gone), the repaint lets the next write ask for another.
+        struct Clear {
+            std::shared_ptr<Notices> notices;
+            ~Clear() {
+                if (notices) {
+                    notices->notified = false;
+                }
+            }
+        };
+        auto clear = std::make_shared<Clear>();
+        clear->notices = notices;
+        orvcore::threads::AsyncCallFromMainThread([this, clear] {
+            clear->notices->notified = false;
+            if (clear->notices->alive) {
                 scroll_ = 0;
                 UI_Invalidate();
             }
@@ -62,6 +73,7 @@ ConsoleView::ConsoleView(canvasor::SupplierInterface*) {
 
 ConsoleView::~ConsoleView() {
     Console::Get().RemoveListener(listener_);
+    notices_->alive = false;
 }
 
 void ConsoleView::ShowView(int view) {

@@ -68,9 +68,14 @@ private:
     std::size_t historyAt_ = 0; // history_.size(): past the newest
     std::size_t scroll_ = 0;
     std::size_t listener_ = 0;
-    // Lives as long as the view; says whether a repaint is already on its way to the main thread,
-    // so that a burst of writes costs one.
-    std::shared_ptr<std::atomic<bool>> notified_ = std::make_shared<std::atomic<bool>>(false);
+    // Shared with the repaints on their way to the main thread: whether one is (so that a burst of
+    // writes costs one), and whether the view still lives (read and cleared on the main thread only,
+    // so a repaint that arrives after the view went touches nothing).
+    struct Notices {
+        std::atomic<bool> notified{false};
+        bool alive = true;
+    };
+    std::shared_ptr<Notices> notices_ = std::make_shared<Notices>();
 };
 
 } // namespace orvui::sharedui

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
 #include <sstream>
 
 namespace orvui::ui {
@@ -39,6 +41,7 @@ float KeyframeThemeParser::Number(orvcore::xml::Attributes const& attributes, ch
         Fail(line, std::string("no ") + key);
     }
     std::istringstream in(*text);
+    in.imbue(std::locale::classic());
     float value = 0;
     if (!(in >> value) || !in.eof() || !std::isfinite(value) || value < low || value > high) {
         Fail(line, std::string(key) + " \"" + *text + "\" is out of range");
@@ -94,7 +97,6 @@ void KeyframeThemeParser::EndElement(std::string const& name) {
     } else if (name == "Theme") {
         inTheme_ = false;
         complete_ = true;
-        Apply();
     }
 }
 
@@ -128,9 +130,10 @@ void ReadThemeFile(Theme& theme, std::u16string const& path) {
 namespace {
 
 std::string Real(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", double(v)); // enough digits to read back exactly
-    return buffer;
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(9) << double(v); // enough digits to read back exactly
+    return out.str();
 }
 
 // Text in an attribute: the document escapes, and the quote that closes the attribute.

@@ -7,8 +7,10 @@
 //   </Theme>
 //
 // with font kinds numbered as FontKind and keys at brightness positions 0..1. Nothing changes until
-// the theme element ends: a malformed or out-of-range file raises MalformedXML with its line and
-// leaves the theme as it was, so a parser may be handed straight to GetParser().ParseFile. What the writer
+// the whole document has been read: a malformed or out-of-range file (or anything after the theme
+// element) raises MalformedXML with its line and leaves the theme as it was, so a parser may be
+// handed straight to GetParser().ParseFile. Numbers are written and read with a point, whatever
+// the locale. What the writer
 // writes, the reader reads back to the same tracks.
 #pragma once
 
@@ -27,8 +29,9 @@ public:
         , sourceName_(std::move(sourceName)) {}
 
     void StartElement(std::string const& name, orvcore::xml::Attributes const& attributes, int line) override;
-    // The end of the theme element applies what was read (see Apply).
     void EndElement(std::string const& name) override;
+    // The end of a document that raised nothing applies what was read (see Apply).
+    void EndDocument() override { Apply(); }
     // Puts what a whole theme element held into the theme (its brightness, fonts and every track,
     // replacing the old ones) and updates it; once only, and nothing before the element's end.
     void Apply();

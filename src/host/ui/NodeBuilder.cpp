@@ -10,10 +10,12 @@
 #include "host/ui/controls/Controls.h"
 #include "host/ui/controls/FormControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace orvui::ui {
 
@@ -149,7 +151,10 @@ boost::intrusive_ptr<UI_Node> Build(PropList const& list, std::string const& pat
         }
         entry = found->second;
     }
-    boost::intrusive_ptr<UI_Node> node = entry.make();
+    boost::intrusive_ptr<UI_Node> node = entry.make ? entry.make() : nullptr;
+    if (!node) {
+        Malformed(path, "class '" + className + "' made no node");
+    }
     std::string id;
     if (list.GetValue("ID", id)) {
         node->UI_SetNodeID(id);
@@ -187,12 +192,13 @@ boost::intrusive_ptr<UI_Node> Build(PropList const& list, std::string const& pat
 }
 
 void Archive(UI_Node const& node, PropList& list) {
-    UI_NodeBuilder::ClassEntry const* entry = nullptr;
+    // A copy, so that a class registered meanwhile on another thread cannot pull it away.
+    std::optional<UI_NodeBuilder::ClassEntry> entry;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         for (auto const& [name, candidate] : Classes()) {
             if (candidate.type == std::type_index(typeid(node))) {
-                entry = &candidate;
+                entry = candidate;
             }
         }
     }
@@ -216,9 +222,11 @@ void Archive(UI_Node const& node, PropList& list) {
     }
     if (node.ChildSize() > 0) {
         PropList* children = list.NewSubList("Children");
+        // Keys of one width, at least four digits, so that byte order is child order however many.
+        int width = std::max(4, int(std::to_string(node.ChildSize() - 1).size()));
         for (std::size_t i = 0; i < node.ChildSize(); ++i) {
             char key[32];
-            std::snprintf(key, sizeof key, "%04zu", i);
+            std::snprintf(key, sizeof key, "%0*zu", width, i);
             Archive(*node.ChildGet(i), *children->NewSubList(key));
         }
     }
