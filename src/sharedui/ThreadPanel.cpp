@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace orvworkspace::sharedui {
 
@@ -141,6 +144,15 @@ void ThreadPanel::UI_SizeChanged() {
 
 void ThreadPanel::UI_Draw(canvasor::Canvasor& c) {
     c.FillRect(UI_GetLocalBounds(), orvui::ui::GetColor(orvui::ui::color::PanelBackground));
+    // Beside the slider, the span it shows, and whether it follows the present.
+    double span = GetShownSpan();
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(span < 1 ? 2 : span < 10 ? 1 : 0) << span << " s";
+    std::string label = liveCheckbox->IsChecked() ? "last " + text.str() : text.str() + ", held";
+    orvui::ui::RectF slider = spanSlider->UI_GetRect();
+    c.DrawText(label, orvui::ui::PointF(slider.left + slider.width + 8, 3), canvasor::Font(),
+               orvui::ui::GetColor(orvui::ui::color::ControlText));
 }
 
 void ThreadPanel::RefreshOnUIThread() {
