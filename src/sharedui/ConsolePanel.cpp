@@ -50,11 +50,11 @@ ConsolePanel::ConsolePanel(orvworkspace::workspace::Workspace* workspace,
                            ConsoleView::ViewState)
     : TabPanel(workspace, frame, true, GetTabType(), name, eventHandler)
     , views(viewSet) {
-    instance = this;
     consoleView = new ConsoleView(workspace ? workspace->GetDrawSupplier() : nullptr);
     consoleView->UI_SetRect(UI_GetLocalBounds());
     ChildPushBack(consoleView);
     consoleView->UI_Show(true);
+    instance = this; // last: a panel whose making failed is never the instance
 }
 
 ConsolePanel::~ConsolePanel() {

@@ -29,6 +29,12 @@ ProgressPanel::ProgressPanel(orvworkspace::workspace::Workspace* workspace,
     viewController = std::make_unique<orvui::utility::ProgressCategoryContainerViewController>(
         workspace ? workspace->GetDrawSupplier() : nullptr, name);
     controls->ChildPushBack(viewController->GetView());
+    // A panel made at its frame's size may never hear of a size change: its rows take it now.
+    orvui::ui::RectF r = UI_GetLocalBounds();
+    if (r.width > 0 && r.height > 0) {
+        controls->UI_SetRect(r);
+        viewController->UpdateSize(r);
+    }
 }
 
 ProgressPanel::~ProgressPanel() = default;

@@ -87,7 +87,6 @@ ThreadPanel::ThreadPanel(orvworkspace::workspace::Workspace* workspace,
     , listBox(new UI_ListBox(false, false, false, false))
     , spanSlider(new UI_Slider(2, false))
     , liveCheckbox(new UI_Checkbox) {
-    commands::RegisterExampleCommands();
     liveCheckbox->SetChecked(true);
     liveCheckbox->UI_Show(true);
     liveCheckbox->UI_SetRect(RectF(0, 0, 20, 20));
@@ -106,6 +105,7 @@ ThreadPanel::ThreadPanel(orvworkspace::workspace::Workspace* workspace,
     liveCheckbox->NotifyWhenChanged(refresh);
     UI_Show(true);
     RefreshOnUIThread();
+    commands::RegisterExampleCommands(); // last: a panel whose making failed registers nothing
 }
 
 ThreadPanel::~ThreadPanel() {
@@ -164,6 +164,14 @@ void ThreadPanel::RefreshOnUIThread() {
             refreshTask->Cancel();
         }
         refreshTask = nullptr;
+        onlyLooking = false;
+        if (UI_IsShown()) {
+            // Shown itself but hidden by its frame or window, the panel is not told when they show
+            // again: it looks now and then (without building rows) so that it wakes up then.
+            refreshTask = orvcore::threads::GetRegisteredMainThread()->ExecuteDelayed(
+                [this] { RefreshOnUIThread(); }, HiddenLookMilliseconds);
+            onlyLooking = true;
+        }
         return;
     }
     // Live, the span ends now and the threads are read again; otherwise both hold still.
@@ -198,9 +206,13 @@ void ThreadPanel::RefreshOnUIThread() {
         rows.push_back(std::move(row));
     }
     UI_Invalidate();
-    if (!IsRefreshPending()) {
+    if (!IsRefreshPending() || onlyLooking) {
+        if (refreshTask) {
+            refreshTask->Cancel(); // a slow look of a hidden time gives way to the refresh cycle
+        }
         refreshTask = orvcore::threads::GetRegisteredMainThread()->ExecuteDelayed(
             [this] { RefreshOnUIThread(); }, RefreshMilliseconds);
+        onlyLooking = false;
     }
 }
 

@@ -47,6 +47,8 @@ public:
     static constexpr double LongestSpan = 120.0;
     static constexpr double FirstSpan = 15.0;
     static constexpr long RefreshMilliseconds = 100;
+    // How often a panel hidden by its frame or window (not by itself) looks whether it shows again.
+    static constexpr long HiddenLookMilliseconds = 1000;
     static constexpr float TopStrip = 20.0f;
     static constexpr float NameWidth = 150.0f;
     static constexpr float RowHeight = 15.0f;
@@ -108,6 +110,8 @@ private:
     std::vector<ThreadDescription> threadSource;
     std::int64_t windowEnd = 0;
     orvcore::threads::DelayedCallP refreshTask;
+    // The pending call is a hidden panel's slow look, not the refresh cycle.
+    bool onlyLooking = false;
 };
 
 } // namespace orvworkspace::sharedui

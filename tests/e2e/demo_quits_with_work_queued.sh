@@ -17,6 +17,11 @@ start=$(now)
 busy=$(( $(now) - start ))
 extra_ms=$(( (busy - plain) / 1000000 ))
 echo "the tour alone: $(( plain / 1000000 )) ms; with 25 one-second items queued: $(( busy / 1000000 )) ms (${extra_ms} ms more)"
+# The item at work waits at least a second: less means the command never ran.
+if [ "$extra_ms" -lt 800 ]; then
+    echo "the busy run was only ${extra_ms} ms longer: did thread.subexecutor run?" >&2
+    exit 1
+fi
 if [ "$extra_ms" -ge 2000 ]; then
     echo "the demo took ${extra_ms} ms longer to quit with work queued (at most 2000 allowed)" >&2
     exit 1

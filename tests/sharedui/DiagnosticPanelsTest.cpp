@@ -233,6 +233,18 @@ TEST_F(DiagnosticPanels, TheProgressFlyoutRemovesFinishedJobsAndAZeroSizeLeavesT
     progress->UI_SetRect(orvui::ui::RectF(progress->UI_GetRect().left, progress->UI_GetRect().top, 0, 300));
     EXPECT_EQ(progress->GetControlsContainer()->UI_GetRect(), shown);
     EXPECT_EQ(progress->GetViewController().GetView()->UI_GetRect(), shown);
+    progress->UI_SetRect(orvui::ui::RectF(progress->UI_GetRect().left, progress->UI_GetRect().top, 300, 0));
+    EXPECT_EQ(progress->GetControlsContainer()->UI_GetRect(), shown) << "nor a height of nothing";
+
+    // A panel opened into a frame of the size it already has fills it all the same.
+    orvworkspace::workspace::WorkspaceUtils::ToggleTabState(*workspace, "ProgressPanel", false);
+    orvworkspace::workspace::WorkspaceUtils::ToggleTabState(*workspace, "ProgressPanel", false);
+    long at = -1;
+    auto* again = dynamic_cast<ProgressPanel*>(
+        orvworkspace::workspace::WorkspaceUtils::FindFirstTabOfType(*workspace, "ProgressPanel", &at));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetControlsContainer()->UI_GetRect(), again->UI_GetLocalBounds());
+    EXPECT_GT(again->GetControlsContainer()->UI_GetRect().width, 0);
 }
 
 TEST_F(DiagnosticPanels, TheThreadCommandsComeAndGoWithThePanelsInTheirOrder) {
@@ -315,6 +327,17 @@ TEST_F(DiagnosticPanels, AShownThreadPanelRefreshesItsRowsEveryTenthOfASecondAnd
     EXPECT_EQ(threads->GetRowCount(), 0u);
     Desktop::Get().AdvanceTime(1);
     EXPECT_FALSE(threads->IsRefreshPending());
+
+    // Hidden by its frame rather than by itself, the panel wakes up when the frame shows again.
+    frames[0]->BringTabToFront(0L);
+    Desktop::Get().AdvanceTime(0.1);
+    ASSERT_GT(threads->GetRowCount(), 0u);
+    frames[0]->UI_Show(false);
+    Desktop::Get().AdvanceTime(0.1);
+    EXPECT_EQ(threads->GetRowCount(), 0u);
+    frames[0]->UI_Show(true);
+    Desktop::Get().AdvanceTime(1.1);
+    EXPECT_GT(threads->GetRowCount(), 0u);
 }
 
 TEST_F(DiagnosticPanels, TheSubExecutorCommandRunsItsTwentyFiveItemsAtMostNAtOnce) {
@@ -352,7 +375,11 @@ TEST_F(DiagnosticPanels, TheNotifyExampleRunsItsWorkOnTheWorkersAndItsCompletion
     ASSERT_TRUE(work.WaitUntil([&] { return work.seconds.size() == 1u && work.running == 0; }));
     EXPECT_EQ(work.seconds, std::vector<double>{2.0})
         << "0 counts as 1; the completion waits for the main thread";
-    Desktop::Get().ProcessPendingWork();
+    // The completion is on its way to the main thread once the task has ended.
+    for (int i = 0; i < 5000 && work.seconds.size() < 2; ++i) {
+        Desktop::Get().ProcessPendingWork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(work.seconds, (std::vector<double>{2.0, 0.1}));
     // The blocking examples run their items where they are told.
     work.seconds.clear();
