@@ -322,4 +322,11 @@ private:
     static std::unique_ptr<Desktop> instance;
 };
 
+// The toolkit's time for a wait that does not return to the event loop (a colour flashed for a
+// moment): seconds of the steady clock. The desktop's own clock (Desktop::Now) moves only as its
+// loop turns, so a wait on it outside the loop would never end.
+double CurrentTime();
+// Lets such a wait pass a moment without keeping a processor busy.
+void WaitBriefly();
+
 } // namespace orvui::ui

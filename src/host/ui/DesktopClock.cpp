@@ -7,6 +7,8 @@
 #include "host/ui/UI_Node.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace orvui::ui {
 
@@ -113,6 +115,14 @@ void Desktop::ProcessPendingWork() {
 
 void Desktop::ForgetNode(UI_Node* node) {
     RemoveTimers(node);
+}
+
+double CurrentTime() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void WaitBriefly() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 } // namespace orvui::ui
