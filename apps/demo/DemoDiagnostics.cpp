@@ -7,6 +7,7 @@
 #include "host/ui/ProgressCategoryContainer.h"
 #include "sharedui/ConsolePanel.h"
 #include "sharedui/ProgressPanel.h"
+#include "sharedui/ThemeColorEditorPanel.h"
 #include "sharedui/ThreadPanel.h"
 
 #include <atomic>
@@ -119,7 +120,8 @@ private:
 std::vector<std::string> const& DiagnosticPanelTypes() {
     static std::vector<std::string> const types{orvworkspace::sharedui::ConsolePanel::GetTabType(),
                                                 orvworkspace::sharedui::ProgressPanel::GetTabType(),
-                                                orvworkspace::sharedui::ThreadPanel::GetTabType()};
+                                                orvworkspace::sharedui::ThreadPanel::GetTabType(),
+                                                orvworkspace::sharedui::ThemeColorEditorPanel::GetTabType()};
     return types;
 }
 
@@ -130,6 +132,9 @@ std::u16string DiagnosticPanelName(std::string const& type) {
     if (type == orvworkspace::sharedui::ProgressPanel::GetTabType()) {
         return u"Progress";
     }
+    if (type == orvworkspace::sharedui::ThemeColorEditorPanel::GetTabType()) {
+        return u"Theme Colors";
+    }
     return u"Threads";
 }
 
@@ -137,6 +142,11 @@ void RegisterDiagnosticPanels(orvworkspace::workspace::Workspace& workspace) {
     workspace.RegisterTabCreator(new orvworkspace::sharedui::ConsolePanel::TabCreator);
     workspace.RegisterTabCreator(new orvworkspace::sharedui::ProgressPanel::TabCreator);
     workspace.RegisterTabCreator(new orvworkspace::sharedui::ThreadPanel::TabCreator);
+    workspace.RegisterTabCreator(new orvworkspace::sharedui::ThemeColorEditorPanel_TabCreator);
+#ifdef ORVDEMO_THEMES_DIR
+    // The theme editor's file dialog opens where the demo's themes are.
+    orvworkspace::sharedui::SetThemeFileFolder(orvcore::utility::UTF8to16(ORVDEMO_THEMES_DIR));
+#endif
 }
 
 void RegisterDemoCommands() {

@@ -1,5 +1,6 @@
-// The demo's diagnostic side: the console, progress and thread panels registered with the
-// workspace, and two console commands of the demo's own that start real background jobs — preview
+// The demo's diagnostic side: the console, progress and thread panels and the theme colour editor
+// registered with the workspace (the editor's file dialog opening on the demo's dark and light
+// theme files), and two console commands of the demo's own that start real background jobs — preview
 // renders and audio conforms — which report to the progress panel (with cancel) and keep the
 // workers busy for the thread panel to show.
 //

@@ -106,7 +106,8 @@ std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std:
                      Split(true, 0.3f, Frame({"project", "effects"}), Frame({"timeline"})));
     } else if (name == u"Diagnostics") {
         // The console over the jobs and the threads, the program monitor beside them to watch.
-        root = Split(false, 0.6f, Split(true, 0.55f, Frame({"ConsolePanel"}), Frame({"program"})),
+        root = Split(false, 0.6f,
+                     Split(true, 0.6f, Frame({"ConsolePanel", "ORV_ThemeColorEditor"}), Frame({"program"})),
                      Split(true, 0.4f, Frame({"ProgressPanel"}), Frame({"ThreadPanel"})));
     } else if (name == u"Effects") {
         root = Split(true, 0.25f, Frame({"effects", "history"}),

@@ -239,9 +239,9 @@ void RegisterToolIcons(orvui::utility::ResourceManager& resources) {
                 for (bool greyed : {false, true}) {
                     canvasor::Image icon(20, 20);
                     Canvasor c(icon);
-                    if (pressed) {
-                        c.FillRect(RectF(0, 0, 20, 20), ColorRGBA(0.3f, 0.45f, 0.75f, 1));
-                    }
+                    // A face of their own, so that the light glyphs read on a light theme as well.
+                    c.FillRect(RectF(0, 0, 20, 20),
+                               pressed ? ColorRGBA(0.3f, 0.45f, 0.75f, 1) : ColorRGBA(0.2f, 0.2f, 0.22f, 1));
                     ColorRGBA ink = greyed    ? ColorRGBA(0.5f, 0.5f, 0.5f, 1)
                                     : pressed ? ColorRGBA(1, 1, 1, 1)
                                               : ColorRGBA(0.85f, 0.85f, 0.88f, 1);

@@ -8,7 +8,9 @@
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
+#include "host/ui/Modal.h"
 #include "host/ui/ProgressCategoryContainer.h"
+#include "host/ui/controls/Controls.h"
 #include "layout/DropZone.h"
 #include "layout/Frame.h"
 #include "layout/FrameDataProxy.h"
@@ -16,6 +18,7 @@
 #include "layout/Splitter.h"
 #include "persistence/WorkspaceDocument.h"
 #include "sharedui/ConsolePanel.h"
+#include "sharedui/ThemeColorEditorPanel.h"
 #include "sharedui/ToolPictureButton.h"
 #include "sharedui/ToolPopupMenu.h"
 #include "support/UserActions.h"
@@ -137,8 +140,11 @@ char const* Tour::BuiltInScript() {
     return "# The diagnostics: commands typed in the console start jobs in the progress panel,\n"
            "# whose work shows in the thread panel; then back to editing.\n"
            "menu Diagnostics\n"
+           "# A light theme, loaded with the theme editor's file dialog; dark again after.\n"
+           "theme light.xml\n"
            "console render.previews 3\n"
            "console audio.conform 1\n"
+           "theme dark.xml\n"
            "menu Editing\n"
            "# Split a frame: the effect controls go to the right of the program monitor.\n"
            "drag controls onto program right\n"
@@ -264,6 +270,35 @@ void Tour::Run(std::string const& line) {
             orvtest::PressKey(orvui::ui::key::Enter);
         });
         LetJobsRun();
+    } else if (command == "theme") {
+        // The theme editor's tab brought to the front, its Load button pressed and the file dialog
+        // answered with a double click on the file's row, then its Reload button: as a hand would.
+        need(2, "theme FILE");
+        TabPlace place = Find(workspace, orvworkspace::sharedui::ThemeColorEditorPanel::GetTabType());
+        auto* editor = dynamic_cast<orvworkspace::sharedui::ThemeColorEditorPanel*>(
+            place.frame->GetTabPanel(place.index));
+        std::u16string file = orvcore::utility::UTF8to16(w[1]);
+        bool listed = false;
+        orvui::ui::ScopedModalDriver driver([&](orvui::ui::UI_ModalWindow& modal) {
+            auto* list = dynamic_cast<orvui::controls::UI_ListBox*>(modal.UI_FindNodeByID("Files"));
+            for (std::size_t i = 0; list && i < list->GetItems().size(); ++i) {
+                if (list->GetItems()[i].text == file) {
+                    listed = true;
+                    orvui::ui::RectT row = list->GetRowGlobalRect(long(i));
+                    orvtest::Click(PointT(row.left + 5, row.top + 5), 0, 2);
+                    return;
+                }
+            }
+            modal.CancelModal();
+        });
+        AsTourStep([&] {
+            orvtest::ClickTab(place.frame, place.index);
+            orvtest::ClickNode(editor->UI_FindNodeByID("LoadThemeFileButton"));
+            if (!listed) {
+                throw TourError("the theme file dialog offers no '" + w[1] + "'");
+            }
+            orvtest::ClickNode(editor->UI_FindNodeByID("ReloadThemeFileButton"));
+        });
     } else if (command == "snapshot") {
         need(2, "snapshot NAME");
         Snapshot(w[1]);

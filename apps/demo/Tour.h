@@ -20,6 +20,8 @@
 //   console TEXT           type a command line into the console panel with real input: a click
 //                          into its command line, the keys, Enter; then up to two seconds for the
 //                          jobs it starts to show in the progress and thread panels
+//   theme FILE             load a theme file with the theme colour editor: its tab, its Load button,
+//                          a double click on the file in the file dialog, its Reload button
 //   snapshot NAME          an extra snapshot under that name
 #pragma once
 

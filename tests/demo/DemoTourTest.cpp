@@ -91,8 +91,10 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     // Each line of the built-in tour with the main window's frames and the windows after it.
     std::vector<std::pair<std::string, Form>> const steps{
         {"menu Diagnostics", {4, 1}},
+        {"theme light.xml", {4, 1}},
         {"console render.previews 3", {4, 1}},
         {"console audio.conform 1", {4, 1}},
+        {"theme dark.xml", {4, 1}},
         {"menu Editing", {5, 1}},
         {"drag controls onto program right", {6, 1}},
         {"float info 1700 400", {6, 2}},
@@ -126,7 +128,7 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
         if (line == "maximize timeline") {
             bool maximized =
                 app->GetWorkspace().GetMainTopLevelWindow()->GetLayoutManager()->GetMaximizedFrame();
-            EXPECT_EQ(maximized, checked == 7) << "the first press maximises, the second restores";
+            EXPECT_EQ(maximized, checked == 9) << "the first press maximises, the second restores";
         }
         ++checked;
     }
@@ -136,7 +138,7 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     // A snapshot for the start and for every step, and one of the sub-tool menu open, each a real
     // PNG of the screen.
     ASSERT_EQ(tour.GetSnapshots().size(), steps.size() + 2);
-    EXPECT_NE(tour.GetSnapshots()[13].filename().string().find("tool-menu"), std::string::npos);
+    EXPECT_NE(tour.GetSnapshots()[15].filename().string().find("tool-menu"), std::string::npos);
     for (auto const& file : tour.GetSnapshots()) {
         std::ifstream png(file, std::ios::binary);
         char magic[8] = {};
@@ -211,8 +213,8 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
     std::vector<std::u16string> top(texts.begin(), texts.begin() + 7);
     EXPECT_EQ(top, (std::vector<std::u16string>{u"Audio", u"Color", u"Diagnostics", u"Editing", u"Effects",
                                                 u"Review", u"-"}));
-    std::vector<std::u16string> bottom(texts.end() - 3, texts.end());
-    EXPECT_EQ(bottom, (std::vector<std::u16string>{u"Console", u"Progress", u"Threads"}))
+    std::vector<std::u16string> bottom(texts.end() - 4, texts.end());
+    EXPECT_EQ(bottom, (std::vector<std::u16string>{u"Console", u"Progress", u"Threads", u"Theme Colors"}))
         << "the diagnostic panels after the editor's";
     auto checked = [&](std::u16string const& text) {
         for (auto const& item : menu.Items()) {
@@ -228,9 +230,9 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
     EXPECT_TRUE(checked(u"Timeline"));
     EXPECT_FALSE(checked(u"History"));                                 // not in the Editing workspace
     ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 9)); // History
-    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 4).checked);
+    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 5).checked);
     ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 12)); // Threads
-    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 1).checked);
+    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 2).checked);
     windowsLeft = 3;
     EXPECT_FALSE(app->HandleCommand(99999));
 
