@@ -24,6 +24,7 @@
 #include "workspace/Workspace.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace orvworkspace::sharedui {
 
@@ -215,6 +216,8 @@ void ThemeColorEditorPanel::UpdateControls() {
 }
 
 void ThemeColorEditorPanel::LoadButtonPressed() {
+    // A dialog runs its own loop, in which the panel may be closed: it stays until this returns.
+    boost::intrusive_ptr<orvui::ui::UI_Node> keep(IsReferenced() ? this : nullptr);
     std::u16string path = LoadThemeFileFromDialog(
         GetFrame() ? static_cast<orvui::ui::UI_Node*>(GetFrame()->GetTopLevelWindow()) : this);
     if (!path.empty()) {
@@ -225,8 +228,9 @@ void ThemeColorEditorPanel::LoadButtonPressed() {
 }
 
 void ThemeColorEditorPanel::ReloadButtonPressed() {
+    boost::intrusive_ptr<orvui::ui::UI_Node> keep(IsReferenced() ? this : nullptr); // a note may show
     if (!themeFilePath.empty()) {
-        ReloadThemeFile(themeFilePath);
+        ReloadThemeFile(themeFilePath, UI_GetContainingWindow());
     }
     UpdateControls();
 }
@@ -274,6 +278,20 @@ void ThemeColorEditorPanel::FlashColorIndex() {
         }
     };
     orvui::ui::ColorTrack saved = editor->GetColorTrack(int(index));
+    // Whatever happens while the flash shows (a listener that throws), the track goes back.
+    struct PutBack {
+        KeyframeThemeEditor* editor;
+        int index;
+        orvui::ui::ColorTrack const& track;
+        bool done = false;
+        ~PutBack() {
+            if (!done) {
+                editor->ClearColorKeyValue(index);
+                editor->SetColorTrack(index, track);
+                Theme::Get().Update();
+            }
+        }
+    } putBack{editor, int(index), saved};
     editor->ClearColorKeyValue(int(index));
     ThemeKeyValue flash;
     flash.hue = 90;
@@ -290,17 +308,20 @@ void ThemeColorEditorPanel::FlashColorIndex() {
     }
     editor->ClearColorKeyValue(int(index));
     editor->SetColorTrack(int(index), saved);
+    putBack.done = true;
     showNow();
 }
 
 void ThemeColorEditorPanel::ChangeFontButtonPressed() {
+    boost::intrusive_ptr<orvui::ui::UI_Node> keep(IsReferenced() ? this : nullptr);
     Theme& theme = Theme::Get();
     std::u16string name = orvcore::utility::UTF8to16(theme.GetFontName(orvui::ui::FontKind::Normal));
     canvasor::SupplierInterface* supplier = UI_GetDrawSupplier();
     orvui::ui::OS_Window* parent = UI_GetContainingWindow();
     if (!orvui::ui::SimpleInputBox(supplier, u"Change Font Name", u"Font Name", name, true, parent, false, 0,
-                                   0, 1, 2048)) {
-        return;
+                                   0, 1, 2048) ||
+        name.empty()) {
+        return; // cancelled, or no name: a theme without a font name would not read back
     }
     std::string family = orvcore::utility::UTF16to8(name);
     if (supplier) {
@@ -320,7 +341,7 @@ void ThemeColorEditorPanel::UI_Draw(canvasor::Canvasor& c) {
 void ThemeColorEditorPanel::UI_SizeChanged() {
     if (ChildSize() > 0) {
         RectF r = UI_GetLocalBounds();
-        // The form keeps its own size at the panel's top left; the panel may be larger or smaller.
+        // The form fills the panel; its controls keep their places at its top left.
         ChildGet(0)->UI_SetRect(RectF(r.left, r.top, std::max(r.width, 0.0f), std::max(r.height, 0.0f)));
     }
     TabPanel::UI_SizeChanged();
@@ -337,9 +358,13 @@ std::u16string LoadThemeFileFromDialog(orvui::ui::UI_Node* parent) {
     boost::intrusive_ptr<orvui::ui::OS_FileOpenDialog> dialog(
         new orvui::ui::OS_FileOpenDialog(window, u"Load Theme Colors"));
     dialog->AddFilter(u"XML Files (*.xml)", u"xml");
-    if (!ThemeFolder().empty()) {
-        dialog->SetFolder(ThemeFolder());
+    // Where the last theme came from, else where the host said, else the working folder.
+    std::u16string folder = ThemeFolder();
+    if (folder.empty()) {
+        std::error_code error;
+        folder = orvcore::utility::UTF8to16(std::filesystem::current_path(error).string());
     }
+    dialog->SetFolder(folder);
     if (!dialog->RunModal()) {
         return {};
     }
@@ -351,7 +376,7 @@ std::u16string LoadThemeFileFromDialog(orvui::ui::UI_Node* parent) {
     return path;
 }
 
-bool ReloadThemeFile(std::u16string const& path) {
+bool ReloadThemeFile(std::u16string const& path, orvui::ui::OS_Window* parent) {
     if (path.empty()) {
         return false;
     }
@@ -360,7 +385,7 @@ bool ReloadThemeFile(std::u16string const& path) {
         orvcore::xml::GetParser().ParseFile(path, parser);
     } catch (orvcore::config::Error const& error) {
         // The theme is as it was; the user learns which file and what in it.
-        orvui::ui::messagebox::ShowNote(nullptr, u"Theme File", error.Message(), nullptr);
+        orvui::ui::messagebox::ShowNote(nullptr, u"Theme File", error.Message(), parent);
         return false;
     }
     Theme::Get().Update();

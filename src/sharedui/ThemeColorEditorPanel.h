@@ -20,6 +20,9 @@ class UI_TextButton;
 namespace orvui::utility {
 class ResourceManager;
 }
+namespace orvui::ui {
+class OS_Window;
+}
 
 namespace orvworkspace::sharedui {
 
@@ -91,12 +94,13 @@ public:
 };
 
 // Asks for a theme file with the toolkit's file dialog ("Load Theme Colors", XML files), starting
-// in the folder of the theme file last chosen, else the one SetThemeFileFolder gave; the chosen
-// file's full path, or empty.
+// in the folder of the theme file last chosen, else the one SetThemeFileFolder gave, else the
+// working folder; the chosen file's full path, or empty.
 std::u16string LoadThemeFileFromDialog(orvui::ui::UI_Node* parent);
 void SetThemeFileFolder(std::u16string const& folder);
 // Reads the theme file into the current theme and repaints every window. A missing or malformed file
-// changes nothing and tells the user why in a note (the file, and the line of the fault); false then.
-bool ReloadThemeFile(std::u16string const& path);
+// changes nothing and tells the user why in a note over the parent window (the file, and the line of
+// the fault); false then.
+bool ReloadThemeFile(std::u16string const& path, orvui::ui::OS_Window* parent = nullptr);
 
 } // namespace orvworkspace::sharedui

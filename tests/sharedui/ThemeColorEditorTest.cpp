@@ -137,6 +137,10 @@ TEST_F(ThemeColorEditor, OnlyLoadPathAndFontWorkBeforeAFileAndTheColourTypeSwaps
     for (char const* id : {"HHotText", "SHotText", "BHotText", "BStaticText"}) {
         EXPECT_TRUE(Enabled(id)) << id << " with the colour type";
     }
+    ClickNode(Control<UI_RadioButton>("GrayscaleRadioButton"));
+    EXPECT_TRUE(Enabled("VHotText"));
+    EXPECT_TRUE(Enabled("VStaticText"));
+    EXPECT_FALSE(Enabled("HHotText")) << "back to grey, back to V alone";
     // The reload button reads the file into the theme.
     ClickNode(Control<UI_TextButton>("ReloadThemeFileButton"));
     EXPECT_EQ(Theme::Get().GetColorTracks().size(), 2u);
@@ -157,10 +161,19 @@ TEST_F(ThemeColorEditor, TheIndexIsRoundedAndANegativeOneEditsNothing) {
     EXPECT_FALSE(key.color);
     EXPECT_FLOAT_EQ(Theme::Get().GetColorTrack(3).begin()->first, Theme::Get().GetBrightness());
     auto tracks = Theme::Get().GetColorTracks();
+    int announced = 0;
+    std::size_t listener = orvui::ui::AddThemeChangedListener([&] { ++announced; });
     index->SetValue(-1);
     panel->WriteCurrentColor();
     panel->FlashColorIndex();
     EXPECT_EQ(Theme::Get().GetColorTracks(), tracks) << "a negative index edits nothing";
+    EXPECT_EQ(announced, 0) << "and announces nothing";
+    // The index field's commit flashes the index it rounds to.
+    index->SetValue(0);
+    TypeInto("TextColorIndexHotText", u"292.6");
+    EXPECT_EQ(announced, 2) << "the flash's two announcements";
+    EXPECT_EQ(panel->GetColorIndex(), 293);
+    orvui::ui::RemoveThemeChangedListener(listener);
 }
 
 TEST_F(ThemeColorEditor, AFlashPutsTheTrackBackExactlyAndDoesNothingWithoutAFile) {
@@ -180,25 +193,60 @@ TEST_F(ThemeColorEditor, AFlashPutsTheTrackBackExactlyAndDoesNothingWithoutAFile
 
     // During the flash the index shows bright green; after it, its old track is back.
     LoadWithTheDialog(u"dark.xml");
-    double started = orvui::ui::CurrentTime();
+    std::vector<double> times;
+    std::size_t timing =
+        orvui::ui::AddThemeChangedListener([&] { times.push_back(orvui::ui::CurrentTime()); });
     panel->FlashButtonPressed();
-    EXPECT_GE(orvui::ui::CurrentTime() - started, ThemeColorEditorPanel::FlashSeconds);
+    orvui::ui::RemoveThemeChangedListener(timing);
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(times[1] - times[0], ThemeColorEditorPanel::FlashSeconds) << "green for the whole flash";
     EXPECT_NEAR(during.r, 0.5f, 1e-3);
     EXPECT_NEAR(during.g, 1.0f, 1e-3);
     EXPECT_NEAR(during.b, 0.0f, 1e-3);
     EXPECT_EQ(announced, 2);
     EXPECT_EQ(Theme::Get().GetColorTracks(), before);
+    // An index without a track shows its built-in colour again after its flash.
+    canvasor::ColorRGBA builtIn = Theme::Get().GetColor(orvui::ui::color::FrameBorder);
+    Control<UI_NumberField>("TextColorIndexHotText")->SetValue(orvui::ui::color::FrameBorder);
+    panel->FlashButtonPressed();
+    EXPECT_TRUE(Theme::Get().GetColorTrack(orvui::ui::color::FrameBorder).empty());
+    EXPECT_EQ(Theme::Get().GetColor(orvui::ui::color::FrameBorder), builtIn);
     orvui::ui::RemoveThemeChangedListener(watch);
 }
 
 TEST_F(ThemeColorEditor, TheFontDialogChangesTheThreeTextFontsOrNothingWhenCancelled) {
     std::string title = Theme::Get().GetFontName(orvui::ui::FontKind::Title);
-    std::string normal = Theme::Get().GetFontName(orvui::ui::FontKind::Normal);
+    std::vector<std::string> fonts;
+    for (auto kind : {orvui::ui::FontKind::Normal, orvui::ui::FontKind::Small, orvui::ui::FontKind::Bold}) {
+        fonts.push_back(Theme::Get().GetFontName(kind));
+    }
+    int announced = 0;
+    std::size_t listener = orvui::ui::AddThemeChangedListener([&] { ++announced; });
+    auto unchanged = [&] {
+        std::vector<std::string> now;
+        for (auto kind :
+             {orvui::ui::FontKind::Normal, orvui::ui::FontKind::Small, orvui::ui::FontKind::Bold}) {
+            now.push_back(Theme::Get().GetFontName(kind));
+        }
+        return now == fonts && announced == 0;
+    };
     {
-        ScopedModalDriver cancel([](UI_ModalWindow& modal) { ClickNode(modal.UI_FindNodeByID("Cancel")); });
+        ScopedModalDriver cancel([](UI_ModalWindow& modal) {
+            Type(u"Comic");
+            ClickNode(modal.UI_FindNodeByID("Cancel"));
+        });
         ClickNode(Control<UI_TextButton>("ChangeFontButton"));
     }
-    EXPECT_EQ(Theme::Get().GetFontName(orvui::ui::FontKind::Normal), normal);
+    EXPECT_TRUE(unchanged()) << "cancelled";
+    {
+        ScopedModalDriver empty([](UI_ModalWindow& modal) {
+            PressKey(8); // the selected name deleted
+            ClickNode(modal.UI_FindNodeByID("OK"));
+        });
+        ClickNode(Control<UI_TextButton>("ChangeFontButton"));
+    }
+    EXPECT_TRUE(unchanged()) << "no name is no font";
+    orvui::ui::RemoveThemeChangedListener(listener);
     {
         ScopedModalDriver confirm([](UI_ModalWindow& modal) {
             Type(u"Noto Sans");

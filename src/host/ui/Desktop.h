@@ -243,6 +243,14 @@ public:
     void PostToMainThread(std::function<void()> call, double delaySeconds = 0);
     // The calls queued and not yet run.
     std::size_t GetQueuedCallCount() const;
+    // A display backend shows what was just painted outside its loop (a window updated at once,
+    // as a flash is) through this function; without a display it does nothing.
+    void SetPresentFunction(std::function<void()> present) { present_ = std::move(present); }
+    void PresentNow() {
+        if (present_) {
+            present_();
+        }
+    }
     void InstallTimer(UI_Node* node, unsigned long id, double seconds, bool repeat);
     void RemoveTimer(UI_Node* node, unsigned long id);
     void RemoveTimers(UI_Node* node);
@@ -313,6 +321,7 @@ private:
     unsigned long sequence_ = 0;
     std::vector<Timer> timers_;
     std::shared_ptr<CallQueue> calls_ = std::make_shared<CallQueue>();
+    std::function<void()> present_;
     Drag drag_ = Drag::None;
     NativeWindow dragWindow_ = 0;
     PointT dragStart_;

@@ -174,6 +174,7 @@ void OS_Window::UpdateWindowNow() {
     // asked for).
     if (window_) {
         Desktop::Get().PaintDirtyIfShown(window_);
+        Desktop::Get().PresentNow(); // on a display, not only in the desktop's image
     }
 }
 

@@ -38,10 +38,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
     }
     Desktop::Get().SetMonitors(monitors);
     SDL_StartTextInput();
-    return std::unique_ptr<SdlBackend>(new SdlBackend);
+    std::unique_ptr<SdlBackend> backend(new SdlBackend);
+    SdlBackend* shown = backend.get();
+    Desktop::Get().SetPresentFunction([shown] { shown->Present(); });
+    return backend;
 }
 
 SdlBackend::~SdlBackend() {
+    Desktop::Get().SetPresentFunction(nullptr);
     for (auto& entry : windows_) {
         SDL_DestroyWindow(entry.second);
     }
