@@ -3,12 +3,15 @@
 #include "UiDoubles.h"
 
 #include "host/ui/Theme.h"
+#include "host/ui/canvasor/Canvasor.h"
+#include "host/ui/canvasor/Image.h"
 #include "host/ui/controls/TabWell.h"
 #include "support/SnapshotOnFailure.h"
 #include "support/UserActions.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace orvtest;
 using namespace orvui::controls;
@@ -282,6 +285,23 @@ TEST_F(TabWellTest, ABatchOfChangesEndsArrangedAsTheSameChangesOneByOne) {
 }
 
 TEST_F(TabWellTest, AResizeMovesTheItemsOnlyWhenTheScrollPositionMustChange) {
+    auto flyoutAtTheEnd = [&] {
+        RectF flyout = well->GetFlyout()->UI_GetRect();
+        return flyout.left + flyout.width == well->UI_GetRect().width;
+    };
+    // Tabs that fit stay where they are whatever the well's length; the flyout follows the end.
+    std::vector<RectF> fitting;
+    for (long i = 0; i < well->GetTabCount(); ++i) {
+        fitting.push_back(well->GetTabRect(i));
+    }
+    for (float width : {380.0f, 600.0f, 400.0f}) {
+        well->UI_SetRect(RectF(0, 0, width, 30));
+        for (long i = 0; i < well->GetTabCount(); ++i) {
+            EXPECT_EQ(well->GetTabRect(i), fitting[std::size_t(i)]) << width;
+        }
+        EXPECT_TRUE(flyoutAtTheEnd()) << width;
+    }
+
     for (int i = 0; i < 6; ++i) {
         well->AddTab(well->GetTabCount(), u"Another panel", false, true);
     }
@@ -290,16 +310,15 @@ TEST_F(TabWellTest, AResizeMovesTheItemsOnlyWhenTheScrollPositionMustChange) {
     float scrolled = well->GetScrollOffset();
     ASSERT_GT(scrolled, 0);
     RectF first = well->GetTabRect(0);
-    auto flyoutAtTheEnd = [&] {
-        RectF flyout = well->GetFlyout()->UI_GetRect();
-        return flyout.left + flyout.width == well->UI_GetRect().width;
-    };
 
-    // Narrower: the scroll position still fits, the items stay, the flyout follows the end.
+    // Narrower: the front tab is kept in view, the flyout follows the end.
     well->UI_SetRect(RectF(0, 0, 360, 30));
-    EXPECT_EQ(well->GetScrollOffset(), scrolled);
-    EXPECT_EQ(well->GetTabRect(0), first);
+    RectF front = well->GetTabRect(last);
+    EXPECT_LE(front.left + front.width, 360 - UI_TabWell::FlyoutLength + 0.01f);
+    EXPECT_GE(well->GetScrollOffset(), scrolled);
     EXPECT_TRUE(flyoutAtTheEnd());
+    scrolled = well->GetScrollOffset();
+    first = well->GetTabRect(0);
 
     // Much wider: less scrolling is possible, so the items move with it, and the last one ends
     // where the room for items ends.
@@ -322,4 +341,65 @@ TEST_F(TabWellTest, AResizeMovesTheItemsOnlyWhenTheScrollPositionMustChange) {
     }
     EXPECT_FLOAT_EQ(well->GetTabRect(0).left, well->GetTabMargin() - well->GetScrollOffset());
     EXPECT_TRUE(flyoutAtTheEnd());
+}
+
+TEST_F(TabWellTest, NarrowWellsSqueezeTheirTabsAndCutTheNamesInsideThem) {
+    boost::intrusive_ptr<UI_TabWell> narrow = new UI_TabWell([](int, long, RectT const*) {});
+    window->ChildPushBack(narrow);
+    narrow->AddTab(0, u"Audio Meters", false, true);
+    narrow->AddTab(1, u"Program Monitor", false, true);
+    narrow->SetFrontmost(1);
+    float wanted = narrow->GetTab(0)->WantedLength() + narrow->GetTab(1)->WantedLength();
+    float least = narrow->GetTab(0)->MinimumLength() + narrow->GetTab(1)->MinimumLength();
+    ASSERT_LT(least, wanted);
+    float margin = narrow->GetTabMargin();
+    for (float width : {400.0f, 260.0f, 200.0f, 160.0f, 140.0f, least + margin + UI_TabWell::FlyoutLength}) {
+        narrow->UI_SetRect(RectF(0, 60, width, 30));
+        float room = margin + width - margin - UI_TabWell::FlyoutLength; // where the items must end
+        RectF first = narrow->GetTabRect(0), second = narrow->GetTabRect(1);
+        EXPECT_EQ(first.left, margin) << width << ": squeezed, nothing scrolls";
+        EXPECT_EQ(second.left, first.left + first.width) << width;
+        EXPECT_LE(second.left + second.width, room + 0.01f) << width << ": no tab under the flyout";
+        EXPECT_FALSE(narrow->IsOverflowing()) << width;
+        EXPECT_EQ(narrow->GetTabWellHeight(int(width)), UI_TabWell::GetTabWellMinHeight())
+            << width << ": no scroll bar";
+        for (long i = 0; i < 2; ++i) {
+            EXPECT_GE(narrow->GetTabRect(i).width, narrow->GetTab(i)->MinimumLength() - 0.01f) << width;
+            // What the well reports is what it draws.
+            RectT global = narrow->GetTabGlobalRect(i);
+            RectT strip = narrow->UI_GetGlobalRect();
+            EXPECT_GE(global.left, strip.left) << width;
+            EXPECT_LE(global.left + global.width, strip.left + int(room) + 1) << width;
+        }
+        if (width < wanted + margin + UI_TabWell::FlyoutLength) {
+            EXPECT_LT(first.width + second.width, wanted) << width << ": squeezed";
+        }
+    }
+    // Narrower than the squeezed tabs: they keep their minimums and the well scrolls to the front one.
+    narrow->UI_SetRect(RectF(0, 60, least + margin + UI_TabWell::FlyoutLength - 20, 30));
+    EXPECT_TRUE(narrow->IsOverflowing());
+    RectF front = narrow->GetTabRect(1);
+    EXPECT_LE(front.left + front.width, margin + least - 20 + 0.01f) << "the front tab scrolled into view";
+    // A cut name ends in an ellipsis and fits; a name that fits is whole.
+    canvasor::Font font;
+    std::string cut = FittedText(u"Audio Meters", font, 40);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6");
+    EXPECT_LE(canvasor::Canvasor::Measure(cut, font).width, 40);
+    EXPECT_EQ(FittedText(u"Audio Meters", font, 400), "Audio Meters");
+
+    // On screen: at a squeezed width, the first tab's text stays inside it (the pixels just past its
+    // end, in the second tab, are the second tab's background alone at the text's height).
+    narrow->UI_SetRect(RectF(0, 60, 160, 30));
+    canvasor::Image screen = Desktop::Get().Snapshot();
+    RectT firstTab = narrow->GetTabGlobalRect(0);
+    int x = firstTab.left + firstTab.width + 2;
+    canvasor::ColorRGBA background = screen.Pixel(x, firstTab.top + 2);
+    for (int y = firstTab.top + 6; y < firstTab.top + firstTab.height - 6; ++y) {
+        canvasor::ColorRGBA p = screen.Pixel(x, y);
+        EXPECT_NEAR(p.r, background.r, 0.02f) << "text spilled into the next tab at y " << y;
+    }
+    if (char const* out = std::getenv("ORV_TEST_SNAPSHOTS")) {
+        std::ofstream(std::string(out) + "/narrow-tabs.png", std::ios::binary) << screen.ToPNG();
+    }
+    narrow.reset();
 }

@@ -7,6 +7,7 @@
 #include "host/ui/canvasor/Canvasor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orvui::controls {
@@ -37,6 +38,43 @@ float GetFrontmostFocusedStrokeSize() {
 }
 
 // --- Items ---
+
+namespace {
+// The text room a squeezed item keeps at least: enough for a letter and an ellipsis.
+constexpr float LeastText = 16;
+} // namespace
+
+float UI_TabItem::MinimumLength() const {
+    float wanted = WantedLength();
+    float text = wanted - 2 * Padding - (canClose ? CloseLength : 0) - (lockable ? LockLength : 0) -
+                 (multiTab ? MultiLength : 0);
+    return wanted - std::max(0.0f, text - LeastText);
+}
+
+float UI_TabItem::MeasuredTextLength() const {
+    WantedLength(); // measures the name when it changed
+    return measuredWidth_;
+}
+
+std::string FittedText(std::u16string const& name, canvasor::Font const& font, float room) {
+    std::string whole = orvcore::utility::UTF16to8(name);
+    if (canvasor::Canvasor::Measure(whole, font).width <= room) {
+        return whole;
+    }
+    // The longest start of the name that fits with the ellipsis (whole characters only).
+    std::u16string start = name;
+    while (!start.empty()) {
+        start.pop_back();
+        if (!start.empty() && start.back() >= 0xD800 && start.back() <= 0xDBFF) {
+            start.pop_back(); // not half a surrogate pair
+        }
+        std::string shown = orvcore::utility::UTF16to8(start) + "\u2026";
+        if (canvasor::Canvasor::Measure(shown, font).width <= room) {
+            return shown;
+        }
+    }
+    return std::string();
+}
 
 float UI_TabItem::WantedLength() const {
     if (measuredWidth_ < 0 || measuredName_ != name) {
@@ -318,15 +356,25 @@ float UI_TabWell::ItemsRoom() const {
     return Length() - margin_ - FlyoutLength;
 }
 
+float UI_TabWell::MinimumItemsLength() const {
+    float total = 0;
+    for (auto const& item : items_) {
+        total += item->MinimumLength();
+    }
+    return total;
+}
+
 bool UI_TabWell::IsOverflowing() const {
-    return !items_.empty() && ItemsLength() > ItemsRoom();
+    // Items are squeezed before they scroll: only when even squeezed they do not fit.
+    return !items_.empty() && ItemsLength() > ItemsRoom() && MinimumItemsLength() > ItemsRoom();
 }
 
 int UI_TabWell::GetTabWellHeight(int width) const {
     if (items_.empty()) {
         return WellHeight;
     }
-    bool fits = width > 0 && ItemsLength() <= float(width) - margin_ - FlyoutLength;
+    float room = float(width) - margin_ - FlyoutLength;
+    bool fits = width > 0 && (ItemsLength() <= room || MinimumItemsLength() <= room);
     return WellHeight + (fits ? 0 : ScrollbarHeight);
 }
 
@@ -340,14 +388,68 @@ void UI_TabWell::Arrange() {
         itemsPlaced_ = false;
         return;
     }
-    float along = margin_ - scroll_;
+    // Items too long for the room are squeezed, in proportion to what they want but none below its
+    // minimum, before any scrolling; only when even squeezed they do not fit, they keep their
+    // minimums and the well scrolls.
+    std::vector<float> lengths;
     float total = 0;
     for (auto const& item : items_) {
-        float length = item->WantedLength();
-        item->UI_SetRect(vertical_ ? RectF(0, along, float(WellHeight), length)
-                                   : RectF(along, 0, length, float(WellHeight)));
+        lengths.push_back(item->WantedLength());
+        total += lengths.back();
+    }
+    float room = std::max(0.0f, ItemsRoom());
+    squeezed_ = false;
+    if (total > room) {
+        squeezed_ = true;
+        std::vector<float> least;
+        float leastTotal = 0;
+        for (auto const& item : items_) {
+            least.push_back(item->MinimumLength());
+            leastTotal += least.back();
+        }
+        if (leastTotal >= room) {
+            lengths = least;
+        } else {
+            // Water-filling: items that would go below their minimum stay there; the others share
+            // what is left in proportion to what they want.
+            std::vector<bool> held(lengths.size(), false);
+            for (bool changed = true; changed;) {
+                changed = false;
+                float fixed = 0, free = 0;
+                for (std::size_t i = 0; i < lengths.size(); ++i) {
+                    (held[i] ? fixed : free) += held[i] ? least[i] : items_[i]->WantedLength();
+                }
+                float factor = free > 0 ? (room - fixed) / free : 0;
+                for (std::size_t i = 0; i < lengths.size(); ++i) {
+                    if (!held[i]) {
+                        lengths[i] = items_[i]->WantedLength() * factor;
+                        if (lengths[i] < least[i]) {
+                            lengths[i] = least[i];
+                            held[i] = true;
+                            changed = true;
+                        }
+                    }
+                }
+            }
+            // Whole pixels, so that the edges are crisp; the pixels rounding takes go to the first
+            // items, so that the row still ends where the room does.
+            float used = 0;
+            for (float& length : lengths) {
+                length = std::floor(length);
+                used += length;
+            }
+            for (std::size_t i = 0; i < lengths.size() && used + 1 <= std::floor(room); ++i) {
+                lengths[i] += 1;
+                used += 1;
+            }
+        }
+    }
+    float along = margin_ - scroll_;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        float length = lengths[i];
+        items_[i]->UI_SetRect(vertical_ ? RectF(0, along, float(WellHeight), length)
+                                        : RectF(along, 0, length, float(WellHeight)));
         along += length;
-        total += length;
     }
     // The sum kept along the way is made exact again, so rounding never piles up.
     itemsLength_ = total;
@@ -369,17 +471,26 @@ void UI_TabWell::UI_SizeChanged() {
     // Items sit at offsets from the well's start that its length does not enter: while the scroll
     // position holds, a resize moves only the flyout. (A relayout resizes every well; visiting each
     // item would make it cost what all the tabs cost.)
+    // Squeezed items follow the well's length, so they are placed again whenever they are or would be.
     float scroll = std::clamp(scroll_, 0.0f, MostScroll());
-    if (scroll == scroll_ && itemsPlaced_ && batch_ == 0) {
+    if (scroll == scroll_ && itemsPlaced_ && batch_ == 0 && !squeezed_ && ItemsLength() <= ItemsRoom()) {
         PlaceFlyout();
         return;
     }
     scroll_ = scroll;
     Arrange();
+    if (IsOverflowing() && front_ >= 0) {
+        ScrollToTab(front_); // a well that became too narrow keeps its front tab in view
+    }
 }
 
 float UI_TabWell::MostScroll() const {
-    return std::max(0.0f, ItemsLength() - std::max(0.0f, ItemsRoom()));
+    // Squeezed items fit; only items at their minimums scroll.
+    float room = std::max(0.0f, ItemsRoom());
+    if (ItemsLength() <= room) {
+        return 0;
+    }
+    return std::max(0.0f, MinimumItemsLength() - room);
 }
 
 void UI_TabWell::ScrollBy(float delta) {
@@ -430,8 +541,20 @@ RectF UI_TabWell::GetTabRect(long index) const {
 }
 
 RectT UI_TabWell::GetTabGlobalRect(long index) const {
+    // What shows of the item: scrolled partly away or under the flyout, only the rest is reported.
     UI_TabItem* item = GetTab(index);
-    return item ? item->UI_GetGlobalRect() : RectT();
+    if (!item) {
+        return RectT();
+    }
+    RectF r = item->UI_GetRect();
+    float room = margin_ + std::max(0.0f, ItemsRoom());
+    RectF visible = vertical_ ? RectF(0, 0, float(WellHeight), room) : RectF(0, 0, room, float(WellHeight));
+    RectF shown = r.Intersection(visible);
+    if (shown.IsEmpty()) {
+        return RectT();
+    }
+    return UI_LocalToGlobal(RectT(int(std::floor(shown.left)), int(std::floor(shown.top)),
+                                  int(shown.width + 0.5f), int(shown.height + 0.5f)));
 }
 
 long UI_TabWell::GetTabIndexFromPoint(PointF local) const {
@@ -576,6 +699,7 @@ void UI_TabWell::DrawItem(Canvasor& c, long index) {
     c.Save();
     c.Translate(r.left, r.top);
     RectF local(0, 0, r.width, r.height);
+    c.ClipRect(local); // nothing of an item is drawn outside it
     c.FillRect(local, ui::GetColor(front ? ui::color::TabFront : ui::color::TabBackground));
     if (index == hover_ && !front) {
         c.FillRect(local, ColorRGBA(1, 1, 1, 0.06f));
@@ -592,9 +716,11 @@ void UI_TabWell::DrawItem(Canvasor& c, long index) {
     // The divider between items.
     c.FillRect(vertical_ ? RectF(0, r.height - 1, r.width, 1) : RectF(r.width - 1, 0, 1, r.height),
                ui::GetColor(ui::color::TabWellBackground));
-    std::string text = orvcore::utility::UTF16to8(item.name);
     canvasor::Font font;
-    float textHeight = canvasor::Canvasor::Measure(text, font).height;
+    // A squeezed item shows as much of its name as fits, then an ellipsis.
+    float textRoom = (vertical_ ? r.height : r.width) - (item.WantedLength() - item.MeasuredTextLength());
+    std::string text = FittedText(item.name, font, textRoom);
+    float textHeight = canvasor::Canvasor::Measure(text.empty() ? std::string("M") : text, font).height;
     if (vertical_) {
         // Vertical wells read from bottom to top.
         c.Save();
@@ -639,7 +765,7 @@ void UI_TabWell::UI_Draw(Canvasor& c) {
     c.Restore();
     if (IsOverflowing()) {
         // The scroll bar under the items: a track and a thumb in proportion to what is shown.
-        float total = ItemsLength();
+        float total = MinimumItemsLength();
         float shown = std::max(0.0f, ItemsRoom());
         RectF track = vertical_ ? RectF(float(WellHeight), margin_, float(ScrollbarHeight), shown)
                                 : RectF(margin_, float(WellHeight), shown, float(ScrollbarHeight));

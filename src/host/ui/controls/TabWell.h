@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace canvasor {
+struct Font;
+}
+
 namespace orvui::controls {
 
 using ui::PointF;
@@ -50,6 +54,10 @@ float GetFrontmostFocusedStrokeSize();
 class UI_TabWell;
 
 // One tab of a well.
+// As much of a name as fits in a width, ending in an ellipsis when cut (empty when not even that
+// fits).
+std::string FittedText(std::u16string const& name, canvasor::Font const& font, float room);
+
 class UI_TabItem : public ui::UI_Node {
 public:
     std::u16string name;
@@ -68,6 +76,11 @@ public:
     RectF MultiTabRect() const;
     // The length the item wants along the well.
     float WantedLength() const;
+    // The least it can be squeezed to: its padding, its icons and room for an ellipsis (or its
+    // whole text when that is shorter).
+    float MinimumLength() const;
+    // The width of its whole name.
+    float MeasuredTextLength() const;
 
 private:
     // Measuring text is the costly part of arranging a well; the width is kept until the name changes.
@@ -187,6 +200,8 @@ private:
     float Along(PointF p) const { return vertical_ ? p.y : p.x; }
     float Length() const { return vertical_ ? UI_GetRect().height : UI_GetRect().width; }
     float ItemsLength() const;
+    // The items squeezed as far as they go.
+    float MinimumItemsLength() const;
     // An item's wanted length changed by that much: the kept sum follows.
     void KeepItemsLength(float change);
     float ItemsRoom() const;
@@ -215,6 +230,9 @@ private:
     mutable bool itemsLengthKnown_ = true;
     // Whether the items stand where the last arrangement put them (not while a batch defers it).
     bool itemsPlaced_ = false;
+    // Whether the last arrangement made items shorter than they want (their length then follows
+    // the well's).
+    bool squeezed_ = false;
 };
 
 // The strip of a tabless frame: a press on it reports its action (the frame's tear-off).
