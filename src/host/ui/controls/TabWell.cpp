@@ -41,14 +41,23 @@ float GetFrontmostFocusedStrokeSize() {
 
 namespace {
 // The text room a squeezed item keeps at least: enough for a letter and an ellipsis.
-constexpr float LeastText = 16;
+constexpr float LeastText = 20;
+// The padding either side of a squeezed item's name shrinks to this before the name is cut.
+constexpr float LeastPadding = 4;
 } // namespace
 
+float UI_TabItem::IconsLength() const {
+    return (canClose ? CloseLength : 0) + (lockable ? LockLength : 0) + (multiTab ? MultiLength : 0);
+}
+
 float UI_TabItem::MinimumLength() const {
-    float wanted = WantedLength();
-    float text = wanted - 2 * Padding - (canClose ? CloseLength : 0) - (lockable ? LockLength : 0) -
-                 (multiTab ? MultiLength : 0);
-    return wanted - std::max(0.0f, text - LeastText);
+    return 2 * LeastPadding + IconsLength() + std::min(MeasuredTextLength(), LeastText);
+}
+
+float UI_TabItem::NamePadding(float length) const {
+    // Full padding while the name fits with it; less as the item is squeezed, down to LeastPadding.
+    float spare = length - IconsLength() - MeasuredTextLength();
+    return std::clamp(spare / 2, LeastPadding, Padding);
 }
 
 float UI_TabItem::MeasuredTextLength() const {
@@ -718,19 +727,19 @@ void UI_TabWell::DrawItem(Canvasor& c, long index) {
                ui::GetColor(ui::color::TabWellBackground));
     canvasor::Font font;
     // A squeezed item shows as much of its name as fits, then an ellipsis.
-    float textRoom = (vertical_ ? r.height : r.width) - (item.WantedLength() - item.MeasuredTextLength());
-    std::string text = FittedText(item.name, font, textRoom);
+    float length = vertical_ ? r.height : r.width;
+    float pad = item.NamePadding(length);
+    std::string text = FittedText(item.name, font, length - 2 * pad - item.IconsLength());
     float textHeight = canvasor::Canvasor::Measure(text.empty() ? std::string("M") : text, font).height;
     if (vertical_) {
         // Vertical wells read from bottom to top.
         c.Save();
-        c.Translate((r.width - textHeight) / 2, r.height - Padding);
+        c.Translate((r.width - textHeight) / 2, r.height - pad);
         c.Rotate(-1.5707964f);
         c.DrawText(text, PointF(0, 0), font, ui::GetColor(ui::color::TabText));
         c.Restore();
     } else {
-        c.DrawText(text, PointF(Padding, (r.height - textHeight) / 2), font,
-                   ui::GetColor(ui::color::TabText));
+        c.DrawText(text, PointF(pad, (r.height - textHeight) / 2), font, ui::GetColor(ui::color::TabText));
     }
     if (RectF box = item.CloseBoxRect(); box.width > 0) {
         if (canvasor::FileImageP image = ui::UI_NodeManager::Get()->GetImage("closebox")) {

@@ -81,6 +81,9 @@ public:
     float MinimumLength() const;
     // The width of its whole name.
     float MeasuredTextLength() const;
+    // The length its icons take, and the padding either side of its name at a length.
+    float IconsLength() const;
+    float NamePadding(float length) const;
 
 private:
     // Measuring text is the costly part of arranging a well; the width is kept until the name changes.
