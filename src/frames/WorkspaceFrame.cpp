@@ -337,6 +337,9 @@ void WorkspaceFrame::HandleTabItemAction(int action, long index, RectT const* re
             panel->UI_Show(true);
         }
         GetLMFrame()->ReportsChanged(); // the snap sizes are the front panel's
+        if (TopLevelWindow* window = GetTopLevelWindow()) {
+            window->RetitleFromPanels();
+        }
         break;
     case orvui::controls::TabLeftFront:
         if (panel) {

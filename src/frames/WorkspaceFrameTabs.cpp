@@ -74,6 +74,9 @@ void WorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> panel, long index, bo
     }
     BringTabToFront(index);
     GetLMFrame()->ReportsChanged(); // as when one is taken out
+    if (TopLevelWindow* window = GetTopLevelWindow()) {
+        window->RetitleFromPanels();
+    }
     if (!GetTopLevelWindow()->IsInterim() && select && GetWorkspace()) {
         GetWorkspace()->SetFocusedTabPanel(panel.get());
     }

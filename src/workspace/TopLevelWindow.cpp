@@ -7,6 +7,7 @@
 #include "frames/TablessWorkspaceFrame.h"
 #include "frames/WorkspaceFrame.h"
 #include "host/core/Profiling.h"
+#include "host/ui/Desktop.h"
 #include "host/ui/NodeManager.h"
 #include "host/ui/Theme.h"
 #include "host/ui/canvasor/Canvasor.h"
@@ -55,6 +56,25 @@ TopLevelWindow::TopLevelWindow(Workspace* workspace, bool interim, RectT const* 
 }
 
 TopLevelWindow::~TopLevelWindow() = default;
+
+void TopLevelWindow::RetitleFromPanels() {
+    if (IsMain() || !GetPlatformWindow()) {
+        return;
+    }
+    std::u16string title;
+    for (unsigned long f = 0; f < GetFrameCount(); ++f) {
+        WorkspaceFrame* frame = GetFrame(f);
+        TabPanel* front = frame ? frame->GetFrontTabPanel() : nullptr;
+        if (!front) {
+            continue;
+        }
+        std::u16string name = front->GetDisplayName();
+        if (!name.empty() && title.find(name) == std::u16string::npos) {
+            title += (title.empty() ? u"" : u", ") + name;
+        }
+    }
+    orvui::ui::Desktop::Get().SetTitle(GetPlatformWindow(), title);
+}
 
 bool TopLevelWindow::GetSplitterSnappingEnabled() {
     bool enabled = workspace_ ? workspace_->GetSplitterSnappingEnabled() : true;

@@ -45,6 +45,10 @@ public:
     long GetTabMinWidth() override;
 
     bool IsMain() const { return main_; }
+    // A floating window is made with an empty title; it then takes the names of the panels its
+    // frames show in front ("Effects", "Effects, Info"), so that a person can tell the windows
+    // apart. The main window keeps the host's title.
+    void RetitleFromPanels();
     bool IsInterim() const { return interim_; }
     bool AcceptsTabs() const { return acceptsTabs_; }
     void SetAcceptsTabs(bool accepts) { acceptsTabs_ = accepts; }

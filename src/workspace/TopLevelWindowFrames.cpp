@@ -147,6 +147,7 @@ void TopLevelWindow::AddTabbedFrame(WorkspaceFrameBase* beside, boost::intrusive
     }
     AdoptFrame(frame.get());
     layoutManager_->AddFrame(beside ? beside->GetLMFrame() : nullptr, side, frame->GetLMFrame());
+    RetitleFromPanels();
 }
 
 WorkspaceFrame* TopLevelWindow::AddTabbedFrame(WorkspaceFrameBase* beside, std::string const& tabType,
@@ -189,6 +190,7 @@ void TopLevelWindow::RemoveFrame(boost::intrusive_ptr<WorkspaceFrameBase> frame,
             break;
         }
     }
+    RetitleFromPanels();
     UI_Invalidate();
 }
 

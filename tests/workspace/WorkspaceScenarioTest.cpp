@@ -107,6 +107,24 @@ TEST_F(WorkspaceScenario, TheFlyoutMenuUndocksAPanelIntoANewFloatingWindow) {
     ASSERT_NE(right->GetFrontTabPanel(), nullptr);
     EXPECT_NE(right->GetFrontTabPanel(), mixer);
     EXPECT_EQ(workspace->GetFocusedTabPanel(), right->GetFrontTabPanel());
+    // The floating window is titled with its panel's name; the main window keeps the host's.
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), mixer->GetDisplayName());
+    EXPECT_EQ(Desktop::Get().GetTitle(main->GetPlatformWindow()), u"Host");
+}
+
+TEST_F(WorkspaceScenario, AFloatingWindowsTitleFollowsThePanelsItShowsInFront) {
+    TopLevelWindowP floating = Float("V(editor,browser+mixer)", RectT(1100, 100, 500, 300));
+    std::u16string editor = floating->GetFrame(0)->GetFrontTabPanel()->GetDisplayName();
+    WorkspaceFrame* second = floating->GetFrame(1);
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()),
+              editor + u", " + second->GetFrontTabPanel()->GetDisplayName());
+    ClickTab(second, second->GetTabCount() - 1 - second->GetFrontTabIndex());
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()),
+              editor + u", " + second->GetFrontTabPanel()->GetDisplayName())
+        << "another tab in front, another title";
+    floating->RemoveFrame(floating->GetFrame(0), false);
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()),
+              second->GetFrontTabPanel()->GetDisplayName());
 }
 
 TEST_F(WorkspaceScenario, AnUndockedPanelWithAHeightOnlyWishKeepsItsWidth) {

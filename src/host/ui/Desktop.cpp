@@ -242,6 +242,13 @@ std::u16string Desktop::GetTitle(NativeWindow w) const {
     return record ? record->title : std::u16string();
 }
 
+void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
+    if (NativeWindowRecord* record = Find(w); record && record->title != title) {
+        record->title = title;
+        record->dirty = true;
+    }
+}
+
 unsigned long Desktop::GetWindowThreadId(NativeWindow w) const {
     NativeWindowRecord const* record = Find(w);
     return record ? record->threadId : 0;

@@ -124,6 +124,8 @@ public:
     std::uint32_t GetExStyle(NativeWindow w) const;
     void SetExStyle(NativeWindow w, std::uint32_t exStyle);
     std::u16string GetTitle(NativeWindow w) const;
+    // Renames a window; its title bar is painted again.
+    void SetTitle(NativeWindow w, std::u16string const& title);
     unsigned long GetWindowThreadId(NativeWindow w) const;
     static unsigned long CurrentThreadId() { return 1; }
     void SetProperty(NativeWindow w, std::string const& name, void* value);
