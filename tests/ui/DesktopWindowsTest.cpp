@@ -148,6 +148,22 @@ TEST_F(DesktopTest, TitleBarMovesAndBordersResizeWithNotifications) {
     UI_NodeManager::Get()->InstallUserResizeFunction(nullptr);
 }
 
+TEST_F(DesktopTest, TheCursorOverABorderSaysWhichWayItResizesAndDiagonallyAtCorners) {
+    auto w = MakeWindow(RectT(100, 100, 400, 300)); // right edge 499, bottom 399
+    auto cursorAt = [&](PointT p) {
+        desktop().MouseMove(p);
+        return desktop().GetCursor();
+    };
+    EXPECT_EQ(cursorAt(PointT(100, 250)), cursor::VerticalSplitter) << "left border";
+    EXPECT_EQ(cursorAt(PointT(499, 250)), cursor::VerticalSplitter) << "right border";
+    EXPECT_EQ(cursorAt(PointT(300, 399)), cursor::HorizontalSplitter) << "bottom border";
+    EXPECT_EQ(cursorAt(PointT(499, 399)), cursor::SizeTopLeftBottomRight) << "bottom-right corner";
+    EXPECT_EQ(cursorAt(PointT(100, 100)), cursor::SizeTopLeftBottomRight) << "top-left corner";
+    EXPECT_EQ(cursorAt(PointT(499, 100)), cursor::SizeTopRightBottomLeft) << "top-right corner";
+    EXPECT_EQ(cursorAt(PointT(100, 399)), cursor::SizeTopRightBottomLeft) << "bottom-left corner";
+    EXPECT_EQ(cursorAt(PointT(300, 250)), cursor::Arrow) << "inside, the client's own";
+}
+
 TEST_F(DesktopTest, DisabledWindowsBeepAndEnablingIsAnnounced) {
     auto w = MakeWindow(RectT(0, 0, 400, 300));
     EXPECT_FALSE(desktop().EnableWindow(w->GetPlatformWindow(), false));

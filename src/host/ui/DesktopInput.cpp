@@ -62,13 +62,7 @@ bool Desktop::StartChromeDrag(NativeWindow w, PointT global) {
     if (client.Contains(global)) {
         return false;
     }
-    int edges = 0;
-    if (record->style & style::SizingFrame) {
-        edges |= global.x < r.left + BorderWidth ? 1 : 0;
-        edges |= global.y < r.top + BorderWidth ? 2 : 0;
-        edges |= global.x >= r.Right() - BorderWidth ? 4 : 0;
-        edges |= global.y >= r.Bottom() - BorderWidth ? 8 : 0;
-    }
+    int edges = SizingEdgesAt(*record, global);
     bool inTitle = global.y < r.top + BorderWidth + TitleBarHeight;
     if (!edges && !inTitle) {
         return false; // the menu bar
@@ -119,6 +113,22 @@ void Desktop::EndChromeDrag() {
     }
 }
 
+int Desktop::SizingEdgesAt(NativeWindowRecord const& record, PointT global) const {
+    if (!(record.style & style::SizingFrame) || record.parent || record.showState != ShowState::Normal) {
+        return 0;
+    }
+    RectT r = record.rect;
+    if (!r.Contains(global) || GetClientRect(record.handle).Contains(global)) {
+        return 0;
+    }
+    int edges = 0;
+    edges |= global.x < r.left + BorderWidth ? 1 : 0;
+    edges |= global.y < r.top + BorderWidth ? 2 : 0;
+    edges |= global.x >= r.Right() - BorderWidth ? 4 : 0;
+    edges |= global.y >= r.Bottom() - BorderWidth ? 8 : 0;
+    return edges;
+}
+
 void Desktop::MouseMove(PointT global) {
     orvcore::threads::ActivityScope busy("input");
     mouse_ = global;
@@ -127,6 +137,21 @@ void Desktop::MouseMove(PointT global) {
         return;
     }
     SendMouse(message::MouseMove, global, buttonDown_ ? 1 : 0);
+    // Over a window's sizing border the cursor says which way it resizes; at a corner, both.
+    if (!capture_) {
+        if (NativeWindowRecord const* record = Find(TopLevelOf(WindowFromPoint(global)))) {
+            int edges = SizingEdgesAt(*record, global);
+            bool horizontal = edges & (1 | 4), vertical = edges & (2 | 8);
+            if (horizontal && vertical) {
+                cursor_ = (edges == (1 | 2) || edges == (4 | 8)) ? cursor::SizeTopLeftBottomRight
+                                                                 : cursor::SizeTopRightBottomLeft;
+            } else if (horizontal) {
+                cursor_ = cursor::VerticalSplitter;
+            } else if (vertical) {
+                cursor_ = cursor::HorizontalSplitter;
+            }
+        }
+    }
 }
 
 void Desktop::SetMenuBar(NativeWindow w, std::vector<std::u16string> titles) {

@@ -84,6 +84,9 @@ inline constexpr int Arrow = 0;
 inline constexpr int VerticalSplitter = 10;
 inline constexpr int HorizontalSplitter = 11;
 inline constexpr int SplitterCrossing = 12;
+// A window's sizing border: its corners resize both ways, diagonally.
+inline constexpr int SizeTopLeftBottomRight = 13;
+inline constexpr int SizeTopRightBottomLeft = 14;
 inline constexpr int DragTab = 19;
 inline constexpr int DragFrame = 20;
 } // namespace cursor

@@ -73,6 +73,12 @@ void SdlBackend::ShowCursor() {
     case 20: // a whole frame being dragged
         system = SDL_SYSTEM_CURSOR_SIZEALL;
         break;
+    case 13: // a window's top-left or bottom-right corner
+        system = SDL_SYSTEM_CURSOR_SIZENWSE;
+        break;
+    case 14: // a window's top-right or bottom-left corner
+        system = SDL_SYSTEM_CURSOR_SIZENESW;
+        break;
     case 19: // one tab being dragged
         system = SDL_SYSTEM_CURSOR_HAND;
         break;
