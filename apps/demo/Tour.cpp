@@ -345,6 +345,18 @@ void Tour::Snapshot(std::string const& name) {
     std::filesystem::path path = out_ / file.str();
     Desktop::Get().Snapshot().WritePNG(path.string());
     snapshots_.push_back(path);
+    if (!describe_.empty()) {
+        std::ofstream where(describe_);
+        app_.Describe(where);
+    }
+}
+
+void Tour::SetDescribeFile(std::filesystem::path file) {
+    describe_ = std::move(file);
+    if (!describe_.empty()) {
+        std::ofstream where(describe_);
+        app_.Describe(where);
+    }
 }
 
 void Tour::WriteFinalDocuments() {

@@ -55,6 +55,9 @@ public:
     std::vector<std::filesystem::path> const& GetSnapshots() const { return snapshots_; }
     // Writes the current arrangement as a document and as a Graphviz graph of its layout trees.
     void WriteFinalDocuments();
+    // Keeps a description of where each tab and frame is (DemoApp::Describe) in a file, written
+    // again after every step.
+    void SetDescribeFile(std::filesystem::path file);
 
 private:
     void Snapshot(std::string const& name);
@@ -63,6 +66,7 @@ private:
     DemoApp& app_;
     std::filesystem::path out_;
     std::vector<std::filesystem::path> snapshots_;
+    std::filesystem::path describe_;
     int step_ = 0;
 };
 

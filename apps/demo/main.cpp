@@ -105,8 +105,18 @@ int main(int argc, char** argv) {
                 });
                 display->Present();
                 if (!describe.empty()) {
-                    std::ofstream where(describe);
-                    app.Describe(where);
+                    // Written again whenever the screen changed, so that a driver outside always
+                    // reads where things are now.
+                    auto write = [&app, describe, last = std::string()]() mutable {
+                        std::ostringstream now;
+                        app.Describe(now);
+                        if (now.str() != last) {
+                            last = now.str();
+                            std::ofstream(describe) << last;
+                        }
+                    };
+                    write();
+                    display->SetPresentedHook(write);
                 }
                 std::cout << "orvdemo: running on the display\n" << std::flush;
                 display->Run();
@@ -124,6 +134,9 @@ int main(int argc, char** argv) {
         ::setenv("ORV_PREFS_DIR", prefsFolder.c_str(), 1);
         orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing");
         orvdemo::Tour steps(app, outFolder);
+        if (!describe.empty()) {
+            steps.SetDescribeFile(describe);
+        }
         std::istringstream lines(tour);
         steps.RunScript(lines);
         steps.WriteFinalDocuments();

@@ -385,3 +385,16 @@ TEST_F(DemoTour, ACommandTypedInTheConsoleStartsJobsThatShowAndCanBeCancelled) {
     EXPECT_EQ(progress->GetViewController().GetView()->ChildSize(), 0u);
     orvdemo::SetJobStepMilliseconds(25);
 }
+
+TEST_F(DemoTour, TheDescriptionOfTheScreenIsWrittenAgainAfterEveryStep) {
+    orvdemo::Tour tour(*app, out.Path() / "tour");
+    std::filesystem::path where = out.Path() / "describe.txt";
+    tour.SetDescribeFile(where);
+    auto read = [&] {
+        std::ifstream in(where);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read().find("frame controls"), std::string::npos) << "the controls are a tab behind the source";
+    ASSERT_NO_THROW(tour.Run("drag controls onto program right"));
+    EXPECT_NE(read().find("frame controls"), std::string::npos) << "a frame of their own now:\n" << read();
+}

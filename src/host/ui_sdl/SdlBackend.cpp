@@ -222,6 +222,9 @@ bool SdlBackend::Turn(int waitMs) {
     }
     if (dirty) {
         Present();
+        if (presented_) {
+            presented_();
+        }
     }
     return !quit_;
 }

@@ -43,6 +43,9 @@ public:
     // A host's shortcut keys: called with each typed character before the desktop sees it; true
     // keeps it from the desktop.
     void SetShortcutHook(std::function<bool(char32_t)> hook) { shortcut_ = std::move(hook); }
+    // Called after every turn that presented a new picture (a host keeping a description of the
+    // screen up to date, say).
+    void SetPresentedHook(std::function<void()> hook) { presented_ = std::move(hook); }
 
 private:
     SdlBackend() = default;
@@ -57,6 +60,7 @@ private:
     std::uint64_t presentedStacking_ = ~std::uint64_t(0);
     bool quit_ = false;
     std::function<bool(char32_t)> shortcut_;
+    std::function<void()> presented_;
     // System cursors by their SDL kind, made on first use; the toolkit's cursor number shown last.
     std::map<int, SDL_Cursor*> cursors_;
     int shownCursor_ = -1;
