@@ -361,3 +361,41 @@ TEST_F(DesktopTest, APressOnAMenuBarTitleTellsTheWindowWhichTitle) {
     desktop().SetMenuBar(plain->GetPlatformWindow(), {u"File"});
     EXPECT_TRUE(desktop().GetMenuBarItemRect(plain->GetPlatformWindow(), 0).IsEmpty());
 }
+
+TEST_F(DesktopTest, ClosingTheActiveFloatingWindowGivesTheKeyboardBackToItsOwner) {
+    std::vector<std::string> log;
+    auto main = MakeWindow(RectT(0, 0, 800, 600));
+    boost::intrusive_ptr<RecordingNode> mainNode(new RecordingNode("main", &log));
+    mainNode->consumesKeys = true;
+    main->ChildPushBack(mainNode);
+    mainNode->UI_SetRect(RectF(0, 0, 100, 100));
+    auto floating = MakeWindow(RectT(900, 100, 300, 200), 0, main->GetPlatformWindow());
+    boost::intrusive_ptr<RecordingNode> floatingNode(new RecordingNode("floating", &log));
+    floatingNode->consumesKeys = true;
+    floating->ChildPushBack(floatingNode);
+    floatingNode->UI_SetRect(RectF(0, 0, 100, 100));
+
+    mainNode->UI_GainKeyboardFocus(FocusByMouse); // the main window's last focus
+    desktop().Activate(floating->GetPlatformWindow());
+    floatingNode->UI_GainKeyboardFocus(FocusByMouse);
+    desktop().KeyDown(27);
+    EXPECT_EQ(log.back(), "floating:key27");
+
+    // Closed (hidden), the floating window gives the keyboard back: its owner is active and the keys
+    // reach it, though the focus was left in the floating window.
+    floating->UI_Show(false);
+    EXPECT_EQ(desktop().GetActiveWindow(), main->GetPlatformWindow());
+    log.clear();
+    desktop().KeyDown(27);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "main:key27") << "not swallowed by the window nobody sees";
+    EXPECT_TRUE(mainNode->UI_HasKeyboardFocus(false)) << "the focus is back where it was in the main window";
+
+    // Destroyed while active, the same.
+    floating->UI_Show(true);
+    desktop().Activate(floating->GetPlatformWindow());
+    auto third = MakeWindow(RectT(900, 400, 300, 200), 0, main->GetPlatformWindow());
+    desktop().Activate(third->GetPlatformWindow());
+    desktop().DestroyNativeWindow(third->GetPlatformWindow());
+    EXPECT_EQ(desktop().GetActiveWindow(), main->GetPlatformWindow());
+}

@@ -6,6 +6,7 @@
 
 #include "host/core/ThreadActivity.h"
 #include "host/core/Threads.h"
+#include "host/ui/NodeManager.h"
 #include "host/ui/OS_Window.h"
 
 #include <algorithm>
@@ -152,7 +153,9 @@ void Desktop::DestroyNativeWindow(NativeWindow w) {
     if (capture_ == w) {
         capture_ = 0;
     }
-    if (active_ == w) {
+    bool wasActive = active_ == w;
+    NativeWindow owner = record->owner;
+    if (wasActive) {
         active_ = 0;
     }
     if (dragWindow_ == w) {
@@ -166,6 +169,9 @@ void Desktop::DestroyNativeWindow(NativeWindow w) {
     records_.erase(w);
     if (object) {
         object->NativeDestroyed();
+    }
+    if (wasActive) {
+        ActivateAfter(w, owner);
     }
 }
 
@@ -335,6 +341,32 @@ void Desktop::ShowWindow(NativeWindow w, bool show) {
     if (NativeWindowRecord* record = Find(w); record && record->shown != show) {
         record->shown = show;
         record->dirty = true;
+        if (!show && active_ == w) {
+            ActivateAfter(w, record->owner);
+        }
+    }
+}
+
+void Desktop::ActivateAfter(NativeWindow gone, NativeWindow owner) {
+    // The keyboard must not be left with a window nobody sees: the window's owner takes over when
+    // it shows, else the topmost window that shows.
+    NativeWindow next = 0;
+    if (NativeWindowRecord const* o = Find(owner); o && o->shown && o->enabled) {
+        next = owner;
+    } else {
+        for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+            NativeWindowRecord const* r = Find(*it);
+            if (*it != gone && r && r->shown && r->enabled && !(r->exStyle & style::MouseTransparent)) {
+                next = *it;
+                break;
+            }
+        }
+    }
+    if (next) {
+        Activate(next);
+        UI_NodeManager::Get()->RestoreFocusIn(next);
+    } else if (active_ == gone) {
+        active_ = 0;
     }
 }
 

@@ -284,6 +284,9 @@ private:
     enum class Drag { None, Move, Resize };
 
     NativeWindowRecord* Find(NativeWindow w);
+    // The active window went (hidden or destroyed): its owner, or the topmost window that shows,
+    // takes the keyboard.
+    void ActivateAfter(NativeWindow gone, NativeWindow owner);
     // Which sizing borders of a top-level window a point is on (bits: 1 left, 2 top, 4 right,
     // 8 bottom); none for a window that does not size, or inside its client area.
     int SizingEdgesAt(NativeWindowRecord const& record, PointT global) const;

@@ -49,6 +49,9 @@ int UI_ModalWindow::RunModal() {
     }
     OS_Window* previousModal = manager->GetModalWindow();
     UI_Node* previousFocus = manager->GetFocusLeaf();
+    // Held, so that the focus can go back to it even when something released it meanwhile.
+    boost::intrusive_ptr<UI_Node> keepPrevious(previousFocus && previousFocus->IsReferenced() ? previousFocus
+                                                                                              : nullptr);
     manager->SetModalWindow(this);
     UI_Show(true);
     desktop.Activate(self);

@@ -139,9 +139,37 @@ void UI_NodeManager::EndInputCapture(InputCapture const* capture) {
     }
 }
 
+namespace {
+// The native window of the top-level window a node is in (0 for none).
+NativeWindow TopLevelWindowOf(UI_Node* node) {
+    OS_Window* window = node ? node->UI_GetContainingWindow() : nullptr;
+    while (window && !window->IsTopLevel() && window->UI_GetParentNode()) {
+        window = window->UI_GetParentNode()->UI_GetContainingWindow();
+    }
+    return window && window->IsTopLevel() ? window->GetPlatformWindow() : 0;
+}
+} // namespace
+
+void UI_NodeManager::RestoreFocusIn(NativeWindow window) {
+    UI_Node* target = Desktop::Get().GetObject(window);
+    if (auto it = windowFocus_.find(window); it != windowFocus_.end()) {
+        UI_Node* remembered = it->second;
+        if (TopLevelWindowOf(remembered) == window && remembered->UI_IsShown() &&
+            remembered->UI_AreAllParentsVisible()) {
+            target = remembered;
+        }
+    }
+    if (target && TopLevelWindowOf(focus_) != window) {
+        SetFocusLeaf(target, FocusByRestore);
+    }
+}
+
 void UI_NodeManager::SetFocusLeaf(UI_Node* node, int reason) {
     if (node == focus_) {
         return;
+    }
+    if (NativeWindow window = TopLevelWindowOf(node)) {
+        windowFocus_[window] = node;
     }
     UI_Node* previous = focus_;
     focus_ = node;
@@ -282,6 +310,14 @@ void UI_NodeManager::DispatchKey(KeyboardEvent& event) {
         }
     }
     UI_Node* start = focus_;
+    // A focus left in a window that no longer shows (a floating window closed, a dialog gone)
+    // would swallow the keys: the active window takes them.
+    if (start) {
+        NativeWindow native = TopLevelWindowOf(start);
+        if (!native || !Desktop::Get().IsVisible(native) || !start->UI_AreAllParentsVisible()) {
+            start = nullptr;
+        }
+    }
     if (!start) {
         start = Desktop::Get().GetObject(Desktop::Get().GetActiveWindow());
     }
@@ -295,6 +331,7 @@ void UI_NodeManager::DispatchKey(KeyboardEvent& event) {
 
 void UI_NodeManager::ResetState() {
     focus_ = nullptr;
+    windowFocus_.clear();
     focusAtGroupStart_ = nullptr;
     grouping_ = 0;
     pointerCapture_ = nullptr;
@@ -307,6 +344,9 @@ void UI_NodeManager::ResetState() {
 void UI_NodeManager::ForgetNode(UI_Node* node) {
     if (focus_ == node) {
         focus_ = nullptr;
+    }
+    for (auto it = windowFocus_.begin(); it != windowFocus_.end();) {
+        it = it->second == node ? windowFocus_.erase(it) : std::next(it);
     }
     if (focusAtGroupStart_ == node) {
         focusAtGroupStart_ = nullptr;

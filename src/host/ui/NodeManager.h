@@ -99,6 +99,9 @@ public:
 
     // --- Focus ---
     UI_Node* GetFocusLeaf() const { return focus_; }
+    // Gives the keyboard focus back to what last had it in a top-level window (its window taking the
+    // keyboard again as another one closes); the window itself when that is gone or hidden.
+    void RestoreFocusIn(NativeWindow window);
     // Moves the focus; the nodes whose (deep) focus changed hear of it with the reason.
     void SetFocusLeaf(UI_Node* node, int reason);
     // Whether focus notifications are being delivered right now.
@@ -134,6 +137,8 @@ private:
     UI_Node* pointerCapture_ = nullptr;
     unsigned long lastTimerID_ = 1000;
     UI_Node* focus_ = nullptr;
+    // What last had the focus in each top-level window.
+    std::map<NativeWindow, UI_Node*> windowFocus_;
     int grouping_ = 0;
     UI_Node* focusAtGroupStart_ = nullptr;
     int groupReason_ = 0;

@@ -226,6 +226,15 @@ bool SdlBackend::Turn(int waitMs) {
             presented_();
         }
     }
+    // The window the desktop made active (another one closing, a click) gets the display's keyboard
+    // focus too, so that keys keep arriving.
+    NativeWindow active = desktop.GetActiveWindow();
+    if (active != raised_) {
+        if (auto shown = windows_.find(active); shown != windows_.end()) {
+            SDL_RaiseWindow(shown->second);
+            raised_ = active;
+        }
+    }
     return !quit_;
 }
 

@@ -55,6 +55,7 @@ private:
     void ShowCursor();
 
     std::map<ui::NativeWindow, SDL_Window*> windows_;
+    ui::NativeWindow raised_ = 0;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     // The desktop's stacking count at the last picture; a change means the picture is out of date.
     std::uint64_t presentedStacking_ = ~std::uint64_t(0);
