@@ -214,6 +214,7 @@ long UI_TabWell::AddTab(long index, std::u16string const& name, bool allowTables
     if (itemsLengthKnown_) {
         itemsLength_ += item->WantedLength();
     }
+    minimumKnown_ = false;
     if (front_ >= index) {
         ++front_;
     }
@@ -231,6 +232,7 @@ void UI_TabWell::RemoveTab(long index) {
     if (itemsLengthKnown_) {
         itemsLength_ -= items_[std::size_t(index)]->WantedLength();
     }
+    minimumKnown_ = false;
     ChildRemove(items_[std::size_t(index)].get());
     items_.erase(items_.begin() + index);
     if (front_ > index) {
@@ -348,6 +350,7 @@ void UI_TabWell::KeepItemsLength(float change) {
     if (itemsLengthKnown_) {
         itemsLength_ += change;
     }
+    minimumKnown_ = false;
 }
 
 float UI_TabWell::ItemsLength() const {
@@ -366,11 +369,15 @@ float UI_TabWell::ItemsRoom() const {
 }
 
 float UI_TabWell::MinimumItemsLength() const {
-    float total = 0;
-    for (auto const& item : items_) {
-        total += item->MinimumLength();
+    // Kept like the wanted sum: the frame asks for the well's height many times per layout.
+    if (!minimumKnown_) {
+        minimumItemsLength_ = 0;
+        for (auto const& item : items_) {
+            minimumItemsLength_ += item->MinimumLength();
+        }
+        minimumKnown_ = true;
     }
-    return total;
+    return minimumItemsLength_;
 }
 
 bool UI_TabWell::IsOverflowing() const {
@@ -399,65 +406,71 @@ void UI_TabWell::Arrange() {
     }
     // Items too long for the room are squeezed, in proportion to what they want but none below its
     // minimum, before any scrolling; only when even squeezed they do not fit, they keep their
-    // minimums and the well scrolls.
-    std::vector<float> lengths;
-    float total = 0;
+    // minimums and the well scrolls. Nothing is stored on the way: a relayout arranges every well.
+    float total = 0, leastTotal = 0;
     for (auto const& item : items_) {
-        lengths.push_back(item->WantedLength());
-        total += lengths.back();
+        item->TakeLengths();
+        total += item->wantedNow_;
+        leastTotal += item->leastNow_;
     }
+    minimumItemsLength_ = leastTotal;
+    minimumKnown_ = true;
     float room = std::max(0.0f, ItemsRoom());
-    squeezed_ = false;
+    enum class Mode { Wanted, Least, Squeezed } mode = Mode::Wanted;
+    float factor = 1;
+    float extraPixels = 0;
     if (total > room) {
-        squeezed_ = true;
-        std::vector<float> least;
-        float leastTotal = 0;
+        mode = leastTotal >= room ? Mode::Least : Mode::Squeezed;
+    }
+    squeezed_ = mode != Mode::Wanted;
+    // An item's length: what it wants, its minimum, or its share of the room at the factor.
+    auto lengthOf = [&](UI_TabItem const& item) {
+        switch (mode) {
+        case Mode::Wanted:
+            return item.wantedNow_;
+        case Mode::Least:
+            return item.leastNow_;
+        case Mode::Squeezed:
+        default:
+            return std::floor(std::max(item.leastNow_, item.wantedNow_ * factor));
+        }
+    };
+    if (mode == Mode::Squeezed) {
+        // Water-filling: items that would go below their minimum stay there; the others share what
+        // is left in proportion to what they want. Each round holds more items, so it ends.
+        factor = room / total;
+        for (std::size_t round = 0; round <= items_.size(); ++round) {
+            float held = 0, free = 0;
+            for (auto const& item : items_) {
+                if (item->wantedNow_ * factor < item->leastNow_) {
+                    held += item->leastNow_;
+                } else {
+                    free += item->wantedNow_;
+                }
+            }
+            float next = free > 0 ? (room - held) / free : factor;
+            if (next == factor) {
+                break;
+            }
+            factor = next;
+        }
+        // Whole pixels, so that the edges are crisp; the pixels rounding takes go to the first
+        // items, so that the row still ends where the room does.
+        float used = 0;
         for (auto const& item : items_) {
-            least.push_back(item->MinimumLength());
-            leastTotal += least.back();
+            used += lengthOf(*item);
         }
-        if (leastTotal >= room) {
-            lengths = least;
-        } else {
-            // Water-filling: items that would go below their minimum stay there; the others share
-            // what is left in proportion to what they want.
-            std::vector<bool> held(lengths.size(), false);
-            for (bool changed = true; changed;) {
-                changed = false;
-                float fixed = 0, free = 0;
-                for (std::size_t i = 0; i < lengths.size(); ++i) {
-                    (held[i] ? fixed : free) += held[i] ? least[i] : items_[i]->WantedLength();
-                }
-                float factor = free > 0 ? (room - fixed) / free : 0;
-                for (std::size_t i = 0; i < lengths.size(); ++i) {
-                    if (!held[i]) {
-                        lengths[i] = items_[i]->WantedLength() * factor;
-                        if (lengths[i] < least[i]) {
-                            lengths[i] = least[i];
-                            held[i] = true;
-                            changed = true;
-                        }
-                    }
-                }
-            }
-            // Whole pixels, so that the edges are crisp; the pixels rounding takes go to the first
-            // items, so that the row still ends where the room does.
-            float used = 0;
-            for (float& length : lengths) {
-                length = std::floor(length);
-                used += length;
-            }
-            for (std::size_t i = 0; i < lengths.size() && used + 1 <= std::floor(room); ++i) {
-                lengths[i] += 1;
-                used += 1;
-            }
-        }
+        extraPixels = std::max(0.0f, std::floor(room) - used);
     }
     float along = margin_ - scroll_;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        float length = lengths[i];
-        items_[i]->UI_SetRect(vertical_ ? RectF(0, along, float(WellHeight), length)
-                                        : RectF(along, 0, length, float(WellHeight)));
+    for (auto const& item : items_) {
+        float length = lengthOf(*item);
+        if (extraPixels >= 1) {
+            length += 1;
+            extraPixels -= 1;
+        }
+        item->UI_SetRect(vertical_ ? RectF(0, along, float(WellHeight), length)
+                                   : RectF(along, 0, length, float(WellHeight)));
         along += length;
     }
     // The sum kept along the way is made exact again, so rounding never piles up.

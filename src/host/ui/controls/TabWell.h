@@ -86,6 +86,13 @@ public:
     float NamePadding(float length) const;
 
 private:
+    friend class UI_TabWell;
+    // The well reads an item's lengths once per arrangement.
+    void TakeLengths() const {
+        wantedNow_ = WantedLength();
+        leastNow_ = MinimumLength();
+    }
+    mutable float wantedNow_ = 0, leastNow_ = 0;
     // Measuring text is the costly part of arranging a well; the width is kept until the name changes.
     mutable std::u16string measuredName_;
     mutable float measuredWidth_ = -1.0f;
@@ -231,6 +238,9 @@ private:
     // look marks it to be summed again.
     mutable float itemsLength_ = 0;
     mutable bool itemsLengthKnown_ = true;
+    // The same for the items squeezed as far as they go.
+    mutable float minimumItemsLength_ = 0;
+    mutable bool minimumKnown_ = true;
     // Whether the items stand where the last arrangement put them (not while a batch defers it).
     bool itemsPlaced_ = false;
     // Whether the last arrangement made items shorter than they want (their length then follows
