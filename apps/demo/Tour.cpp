@@ -280,16 +280,10 @@ void Tour::Run(std::string const& line) {
         std::u16string file = orvcore::utility::UTF8to16(w[1]);
         bool listed = false;
         orvui::ui::ScopedModalDriver driver([&](orvui::ui::UI_ModalWindow& modal) {
-            auto* list = dynamic_cast<orvui::controls::UI_ListBox*>(modal.UI_FindNodeByID("Files"));
-            for (std::size_t i = 0; list && i < list->GetItems().size(); ++i) {
-                if (list->GetItems()[i].text == file) {
-                    listed = true;
-                    orvui::ui::RectT row = list->GetRowGlobalRect(long(i));
-                    orvtest::Click(PointT(row.left + 5, row.top + 5), 0, 2);
-                    return;
-                }
+            listed = orvtest::ChooseFileInDialog(modal, file);
+            if (!listed) {
+                modal.CancelModal();
             }
-            modal.CancelModal();
         });
         AsTourStep([&] {
             orvtest::ClickTab(place.frame, place.index);

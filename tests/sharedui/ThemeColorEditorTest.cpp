@@ -67,17 +67,10 @@ protected:
     // Presses the load button; the file dialog is answered by a double click on the file's row.
     void LoadWithTheDialog(std::u16string const& file) {
         ScopedModalDriver driver([&](UI_ModalWindow& modal) {
-            auto* list = dynamic_cast<UI_ListBox*>(modal.UI_FindNodeByID("Files"));
-            ASSERT_NE(list, nullptr);
-            for (std::size_t i = 0; i < list->GetItems().size(); ++i) {
-                if (list->GetItems()[i].text == file) {
-                    orvui::ui::RectT row = list->GetRowGlobalRect(long(i));
-                    Click(PointT(row.left + 5, row.top + 5), 0, 2);
-                    return;
-                }
+            if (!ChooseFileInDialog(modal, file)) {
+                ADD_FAILURE() << "no such file in the dialog";
+                modal.CancelModal();
             }
-            ADD_FAILURE() << "no such file in the dialog";
-            modal.CancelModal();
         });
         ClickNode(Control<UI_TextButton>("LoadThemeFileButton"));
     }

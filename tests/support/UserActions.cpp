@@ -7,6 +7,7 @@
 #include "host/ui/Desktop.h"
 #include "host/ui/Menu.h"
 #include "host/ui/Modal.h"
+#include "host/ui/controls/Controls.h"
 #include "host/ui/controls/TabWell.h"
 #include "workspace/DropZoneOverlay.h"
 #include "workspace/TopLevelWindow.h"
@@ -193,6 +194,18 @@ void ClickNode(orvui::ui::UI_Node const* node, int clicks) {
         throw UserActionError("there is no such control to click");
     }
     Click(Middle(node->UI_GetGlobalRect()), 0, clicks);
+}
+
+bool ChooseFileInDialog(orvui::ui::UI_ModalWindow& dialog, std::u16string const& name) {
+    auto* list = dynamic_cast<orvui::controls::UI_ListBox*>(dialog.UI_FindNodeByID("Files"));
+    for (std::size_t i = 0; list && i < list->GetItems().size(); ++i) {
+        if (list->GetItems()[i].text == name) {
+            orvui::ui::RectT row = list->GetRowGlobalRect(long(i));
+            Click(orvui::ui::PointT(row.left + 5, row.top + 5), 0, 2);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ClickTab(WorkspaceFrame const* frame, long index) {

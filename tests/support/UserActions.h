@@ -18,8 +18,9 @@ namespace orvui::controls {
 class UI_TabWell;
 }
 namespace orvui::ui {
+class UI_ModalWindow;
 class UI_Node;
-}
+} // namespace orvui::ui
 namespace orvui::utility {
 class MenuWindow;
 }
@@ -71,6 +72,9 @@ void Release(orvui::ui::PointT at, int button = 0);
 void Click(orvui::ui::PointT at, int button = 0, int clicks = 1);
 // A click in the middle of a node; throws when there is no node (a control not found by its ID).
 void ClickNode(orvui::ui::UI_Node const* node, int clicks = 1);
+// In an open file dialog, double-clicks the file of that name in its list; false (touching
+// nothing) when the dialog does not offer it.
+bool ChooseFileInDialog(orvui::ui::UI_ModalWindow& dialog, std::u16string const& name);
 void ClickTab(orvworkspace::workspace::WorkspaceFrame const* frame, long index);
 
 // --- Drags ---

@@ -54,6 +54,11 @@ float UI_TabItem::MinimumLength() const {
     return 2 * LeastPadding + IconsLength() + std::min(MeasuredTextLength(), LeastText);
 }
 
+void UI_TabItem::TakeLengths() const {
+    wantedNow_ = WantedLength(); // measures the name once, when it changed
+    leastNow_ = 2 * LeastPadding + IconsLength() + std::min(measuredWidth_, LeastText);
+}
+
 float UI_TabItem::NamePadding(float length) const {
     // Full padding while the name fits with it; less as the item is squeezed, down to LeastPadding.
     float spare = length - IconsLength() - MeasuredTextLength();

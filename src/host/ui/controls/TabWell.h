@@ -88,10 +88,7 @@ public:
 private:
     friend class UI_TabWell;
     // The well reads an item's lengths once per arrangement.
-    void TakeLengths() const {
-        wantedNow_ = WantedLength();
-        leastNow_ = MinimumLength();
-    }
+    void TakeLengths() const;
     mutable float wantedNow_ = 0, leastNow_ = 0;
     // Measuring text is the costly part of arranging a well; the width is kept until the name changes.
     mutable std::u16string measuredName_;
