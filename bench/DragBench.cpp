@@ -1,6 +1,7 @@
 // One step of a drag, as the pointer delivers it (a mouse move through the headless desktop):
 // - a tab drag over a 4K window of 64 frames with a drop-zone overlay shown, the pointer moving
-//   between two zones of the target frame (the active zone changes every step and is repainted);
+//   between two zones of the target frame (the active zone changes every step and is repainted, and
+//   the landing preview, on as by default, moves between the frame and its left half);
 // - the same with the pointer crossing between two frames (the overlay is remade every step);
 // - a splitter bar dragged one pixel to and fro over 256 frames: the root's bar and a bar between
 //   two frames.
@@ -84,6 +85,10 @@ void BM_TabDragStepWithinOverlay(benchmark::State& state) {
     }
     if (main->GetDropZoneOverlay() != overlay) {
         state.SkipWithError("the overlay did not stay");
+    }
+    auto* dragger = dynamic_cast<TabDragger*>(bench.workspace->GetTracker());
+    if (!dragger || !dragger->GetLandingPreview()) {
+        state.SkipWithError("no landing preview shown");
     }
     Desktop::Get().KeyDown(orvui::ui::key::Escape);
 }

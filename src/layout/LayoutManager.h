@@ -110,6 +110,10 @@ public:
     // The rectangle `other` (by default f's sibling, when that is a frame) would get once f is
     // removed, worked out on a copy. Empty when there is no such frame.
     RectT PreviewRemoveFrame(Frame* f, Frame* other) const;
+    // The rectangle `moved` would get from being taken out of this tree (when it is in it, its
+    // neighbours closing up) and added at target's side, worked out on a copy: where a frame dragged
+    // within its own window lands. Empty when target is moved itself or has no copy.
+    RectT PreviewMoveFrame(Frame* moved, Frame* target, InsertionType side) const;
 
     // --- Dragging ---
 

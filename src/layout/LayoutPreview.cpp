@@ -57,6 +57,40 @@ LayoutManager::LayoutManager(LayoutManager const& source, LayoutManagerHostInter
     ForEachNode(rootSplitter_.get(), [this](LayoutManagerElement& e) { e.SetLayoutManager(this); });
 }
 
+RectT LayoutManager::PreviewMoveFrame(Frame* moved, Frame* target, InsertionType side) const {
+    if (!moved || moved == target) {
+        return RectT();
+    }
+    auto owned = std::make_unique<PreviewSplitter>(*rootSplitter_);
+    PreviewSplitter* copy = owned.get();
+    Frame* copiedTarget = target ? FindCopy(copy, target->GetHostInterface()) : nullptr;
+    Frame* copiedMoved = FindCopy(copy, moved->GetHostInterface());
+    ProxyMgrHostInterface window;
+    FrameHostProxy newHost(moved->GetHostInterface());
+    Frame added(nullptr, &newHost); // outlives the layout, which unlinks it on destruction
+    // As in PreviewRemoveFrame, a collapse leaves copied parents alive outside the tree.
+    std::set<Splitter*> all, reachable;
+    CollectSplitters(copy, all);
+    bool placed = false;
+    {
+        LayoutManager preview(*this, &window, std::move(owned), containingRect_);
+        if (!target || copiedTarget) {
+            if (copiedMoved) {
+                preview.RemoveFrame(copiedMoved, false, false);
+            }
+            preview.AddFrame(copiedTarget, side, &added);
+            placed = true;
+        }
+        CollectSplitters(preview.GetRootSplitter(), reachable);
+    }
+    for (Splitter* s : all) {
+        if (!reachable.count(s)) {
+            delete s;
+        }
+    }
+    return placed ? newHost.GetRect() : RectT();
+}
+
 RectT LayoutManager::PreviewAddFrame(Frame* target, InsertionType side, Frame* newFrame) {
     if (!newFrame) {
         return RectT();

@@ -2,6 +2,7 @@
 #include "workspace/DropZoneOverlay.h"
 
 #include "frames/WorkspaceFrame.h"
+#include "host/ui/Theme.h"
 #include "host/ui/canvasor/Canvasor.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
@@ -234,6 +235,30 @@ FrameDropZoneOverlayWindow::FrameDropZoneOverlayWindow(TabDragger* dragger, Poin
     zones_ =
         frame->GetTopLevelWindow()->GetLayoutManager()->GetDropZones(frame->GetLMFrame(), rect, exclusions);
     DropZoneFromPoint(point);
+}
+
+// --- Landing preview ---
+
+LandingPreviewWindow::LandingPreviewWindow(TopLevelWindow* window, RectT const& rect)
+    : OverlayWindow(MainWindowOf(window), window, nullptr, rect, false) {
+    UI_SetNodeID("LandingPreviewWindow");
+}
+
+void LandingPreviewWindow::SetLandingRect(RectT const& rect) {
+    if (!(rect == UI_GetGlobalStructureRect())) {
+        UI_SetGlobalStructureRect(rect);
+        OS_Window::UI_Invalidate();
+    }
+}
+
+void LandingPreviewWindow::UI_Draw(canvasor::Canvasor& c) {
+    RectF r = UI_GetLocalBounds();
+    if (r.width <= 2 * BorderWidth || r.height <= 2 * BorderWidth) {
+        c.FillRect(r, orvui::ui::GetColor(orvui::ui::color::ControlHighlight));
+        return;
+    }
+    c.FillRect(r, orvui::ui::GetColor(orvui::ui::color::DropZone));
+    c.StrokeRect(r, canvasor::Pen{BorderWidth, orvui::ui::GetColor(orvui::ui::color::ControlHighlight)});
 }
 
 } // namespace orvworkspace::workspace

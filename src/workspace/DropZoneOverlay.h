@@ -7,6 +7,11 @@
 // dark grey pen, and the active zone is filled dark blue (tab row: blue; an edge overlay's single
 // zone: green-blue, drawn as the whole overlay rectangle). The dragger shows the overlay at opacity
 // 0.15, so all of this reads as a light tint over the window.
+//
+// That tint is hard to see over dark content and says nothing of where the panel will go, so the
+// dragger also shows a landing preview (LandingPreviewWindow): the rectangle the dragged content
+// would get, filled with the theme's drop-zone colour (the accent, translucent) and outlined in the
+// opaque accent. It passes the pointer through like the overlays.
 #pragma once
 
 #include "layout/DropZone.h"
@@ -104,6 +109,19 @@ public:
 
 private:
     WorkspaceFrame* frame_;
+};
+
+// Where a drop would land: a layered window over the rectangle the dragged content would get, shown
+// at full opacity (its fill carries its own translucency). Owned by the dragger.
+class LandingPreviewWindow : public OverlayWindow {
+public:
+    LandingPreviewWindow(TopLevelWindow* window, RectT const& rect);
+    // Moves the preview over another rectangle (screen coordinates).
+    void SetLandingRect(RectT const& rect);
+    void UI_Draw(canvasor::Canvasor& c) override;
+    bool UI_SupportsCanvasor() const override { return true; }
+    // The border's width, in pixels, drawn inside the rectangle.
+    static constexpr float BorderWidth = 2;
 };
 
 } // namespace orvworkspace::workspace

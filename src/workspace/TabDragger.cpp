@@ -7,6 +7,7 @@
 #include "host/core/ScIncDec.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/NodeManager.h"
+#include "workspace/DropZoneOverlay.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
@@ -234,6 +235,122 @@ void TabDragger::Track(PointT const& point, KeyboardEvent const* keyEvent) {
             dragWindow_->SetDragPosition(lastPoint_, wholeFrame_);
         }
     }
+    UpdateLanding();
+}
+
+WorkspaceFrame* TabDragger::OverlayTarget(DropZoneOverlayWindow const& overlay) const {
+    if (FrameDropZoneOverlayWindow* frameOverlay =
+            targetWindow_ ? targetWindow_->GetFrameDropZoneOverlay() : nullptr;
+        frameOverlay == &overlay) {
+        DropZone const* zone = frameOverlay->GetActiveZone();
+        WorkspaceFrame* zoneFrame = zone ? targetWindow_->GetFrameFromLMFrame(zone->GetFrame()) : nullptr;
+        return zoneFrame ? zoneFrame : frameOverlay->GetRootFrame();
+    }
+    return nullptr; // a window edge: beside the whole layout
+}
+
+RectT TabDragger::GetLandingRect() const {
+    if (!dragStarted_ || ended_ || !targetWindow_ || !workspace_->GetLandingPreviewEnabled() ||
+        !sourceFrame_) {
+        return RectT();
+    }
+    WorkspaceFrame* target = targetFrame_.get();
+    DropZone::DropType type = currentDropType_;
+    if (DropZoneOverlayWindow* overlay = targetWindow_->GetDropZoneOverlay()) {
+        type = overlay->GetActiveDropZone();
+        target = OverlayTarget(*overlay);
+    } else if (type != DropZone::TabWell) {
+        return RectT(); // without an overlay only a tab row takes the content
+    }
+    switch (type) {
+    case DropZone::Top:
+    case DropZone::Left:
+    case DropZone::Bottom:
+    case DropZone::Right: {
+        LandingKey key{targetWindow_.get(), target, type, targetWindow_->UI_GetGlobalClientRect(),
+                       targetWindow_->GetFrameCount()};
+        if (key == sideKey_) {
+            return sideRect_;
+        }
+        // A whole source frame leaves its place (its neighbours close up) before it docks; a tab
+        // from a frame that keeps others gets a new frame the size the source frame asks for.
+        LayoutManager* layout = targetWindow_->GetLayoutManager();
+        auto side = LayoutManager::InsertionType(int(type) - 1);
+        Frame* at = target ? target->GetLMFrame() : nullptr;
+        RectT local = ContentIsWholeSourceFrame()
+                          ? layout->PreviewMoveFrame(sourceFrame_->GetLMFrame(), at, side)
+                          : layout->PreviewAddFrame(at, side, sourceFrame_->GetLMFrame());
+        sideKey_ = key;
+        sideRect_ = local.IsEmpty() ? RectT() : targetWindow_->UI_LocalToGlobal(local);
+        return sideRect_;
+    }
+    case DropZone::Center:
+        if (!target || target == sourceFrame_.get()) {
+            return RectT();
+        }
+        return target->UI_GetGlobalRect();
+    case DropZone::TabWell: {
+        // The place the tab takes in the row: where the tab under the pointer starts, or after the
+        // last tab, as long as the dragged tab is.
+        if (!target || target == sourceFrame_.get() || !target->GetTabWellGlobalRect().Contains(lastPoint_)) {
+            return RectT();
+        }
+        RectT well = target->GetTabWellGlobalRect();
+        std::vector<RectT> tabs = target->GetTabRects();
+        long index = 0;
+        if (!target->GetTabInsertIndexFromPos(lastPoint_, index, &tabs)) {
+            index = long(tabs.size());
+        }
+        std::int32_t x = well.left;
+        if (index < long(tabs.size())) {
+            x = target->UI_LocalToGlobal(tabs[std::size_t(index)]).left;
+        } else if (!tabs.empty()) {
+            x = target->UI_LocalToGlobal(tabs.back()).Right();
+        }
+        std::int32_t length = 80;
+        std::vector<RectT> own = sourceFrame_->GetTabRects();
+        if (long front = sourceFrame_->GetFrontTabIndex();
+            front >= 0 && front < long(own.size()) && own[std::size_t(front)].width > 0) {
+            length = own[std::size_t(front)].width;
+        }
+        length = std::min(length, well.Right() - x);
+        return length > 0 ? RectT(x, well.top, length, well.height) : RectT();
+    }
+    default:
+        return RectT();
+    }
+}
+
+LandingPreviewWindow* TabDragger::GetLandingPreview() const {
+    return landing_.get();
+}
+
+void TabDragger::UpdateLanding() {
+    RectT rect = GetLandingRect();
+    if (rect.IsEmpty()) {
+        HideLanding();
+        return;
+    }
+    try {
+        if (!landing_) {
+            landing_ = new LandingPreviewWindow(targetWindow_.get(), rect);
+            landing_->UI_Show(true);
+        } else {
+            landing_->SetLandingRect(rect);
+        }
+        // Above the overlay (which a new zone makes again), so that its border shows untinted.
+        Desktop::Get().BringToFront(landing_->GetPlatformWindow());
+    } catch (...) {
+        // The preview is a courtesy: a window that cannot be made leaves the drag as it was.
+        landing_.reset();
+    }
+}
+
+void TabDragger::HideLanding() {
+    if (landing_) {
+        landing_->UI_Show(false);
+        landing_.reset(); // its native window goes with it
+    }
 }
 
 void TabDragger::ReleaseDragWindow() {
@@ -339,13 +456,7 @@ void TabDragger::Apply(KeyboardEvent const* keyEvent, bool final) {
     WorkspaceFrame* target = targetFrame_.get();
     if (DropZoneOverlayWindow* overlay = targetWindow_ ? targetWindow_->GetDropZoneOverlay() : nullptr) {
         currentDropType_ = overlay->GetActiveDropZone();
-        if (FrameDropZoneOverlayWindow* frameOverlay = targetWindow_->GetFrameDropZoneOverlay()) {
-            DropZone const* zone = frameOverlay->GetActiveZone();
-            WorkspaceFrame* zoneFrame = zone ? targetWindow_->GetFrameFromLMFrame(zone->GetFrame()) : nullptr;
-            target = zoneFrame ? zoneFrame : frameOverlay->GetRootFrame();
-        } else {
-            target = nullptr; // a window edge: beside the whole layout
-        }
+        target = OverlayTarget(*overlay);
     }
     if (!targetWindow_ || currentDropType_ == DropZone::None) {
         return;
@@ -455,6 +566,7 @@ void TabDragger::End() {
         return;
     }
     ended_ = true;
+    HideLanding();
     Tracker::End();
     bool emptyMain = targetWindow_ && targetWindow_->IsMain() && !targetWindow_->GetRootFrame();
     // Ended from inside a docking step (released by something it set off), it docks nothing more.

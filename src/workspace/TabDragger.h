@@ -24,6 +24,7 @@
 //      └─ TopLevelWindow::SetDragPosition  the interim window follows the pointer
 //   DoKeyEvent: Escape → Cancel; a modifier change → Track again
 //   Workspace::ReleaseTracker (release, Escape or lost capture) → ~TabDragger → End
+//      └─ UpdateLanding                    the landing preview follows the zone under the pointer
 //   └─ End                                 Apply(final = true) unless cancelled; overlay closed;
 //                                          interim window made permanent; focus; NotifyTabDragEnd
 #pragma once
@@ -38,6 +39,7 @@
 
 namespace orvworkspace::workspace {
 
+class LandingPreviewWindow;
 class TabPanel;
 class TopLevelWindow;
 class WorkspaceFrame;
@@ -72,6 +74,13 @@ public:
     DropZone::DropType GetCurrentDropType() const { return currentDropType_; }
     RectT GetDragRect() const { return dragRect_; }
     unsigned long GetTabIndex() const { return tabIndex_; }
+    // The window showing where the content would land, while it shows; null otherwise.
+    LandingPreviewWindow* GetLandingPreview() const;
+    // Where the content would land if released now (screen coordinates); empty when a release would
+    // dock nothing, when it would only reorder the source's own tabs, or when the workspace has the
+    // preview off. A side zone gives the rectangle a what-if layout gives the new frame; a frame's
+    // body the frame; a tab row the place the tab would take in it.
+    RectT GetLandingRect() const;
 
 private:
     // The step both Track and Apply start with: the window and frame beneath the pointer.
@@ -88,6 +97,12 @@ private:
     std::vector<boost::intrusive_ptr<TabPanel>> TakeContent();
     void ReleaseDragWindow();
     void CloseOverlay();
+    // The frame a drop through the overlay docks to: the active zone's frame, else the overlay's
+    // frame; null for a window edge.
+    WorkspaceFrame* OverlayTarget(DropZoneOverlayWindow const& overlay) const;
+    // Shows, moves or hides the landing preview after a step.
+    void UpdateLanding();
+    void HideLanding();
 
     PointT startPoint_;
     PointT grabOffset_;
@@ -112,6 +127,22 @@ private:
     boost::intrusive_ptr<TabPanel> dockedElsewhere_;
     int trackingDepth_ = 0;
     bool ended_ = false;
+    boost::intrusive_ptr<LandingPreviewWindow> landing_;
+    // What the last side-zone preview was worked out for, so that a pointer moving within one zone
+    // does not copy the layout again: window, frame, zone, the window's size and frame count.
+    struct LandingKey {
+        TopLevelWindow const* window = nullptr;
+        WorkspaceFrame const* frame = nullptr;
+        DropZone::DropType type = DropZone::None;
+        RectT client;
+        std::size_t frames = 0;
+        bool operator==(LandingKey const& o) const {
+            return window == o.window && frame == o.frame && type == o.type && client == o.client &&
+                   frames == o.frames;
+        }
+    };
+    mutable LandingKey sideKey_;
+    mutable RectT sideRect_;
 };
 
 } // namespace orvworkspace::workspace

@@ -144,6 +144,9 @@ public:
     bool GetLayoutEnabled() const { return layoutDisableCount_ == 0; }
     void SetSplitterSnappingEnabled(bool enabled) { splitterSnappingEnabled_ = enabled; }
     bool GetSplitterSnappingEnabled() const { return splitterSnappingEnabled_; }
+    // Whether a tab drag shows where the content would land (on unless the host turns it off).
+    void SetLandingPreviewEnabled(bool enabled) { landingPreviewEnabled_ = enabled; }
+    bool GetLandingPreviewEnabled() const { return landingPreviewEnabled_; }
     static void SetDragTabSoundFeedbackEnabled(bool enabled) { dragTabSoundFeedbackEnabled = enabled; }
     static bool GetDragTabSoundFeedbackEnabled() { return dragTabSoundFeedbackEnabled; }
 
@@ -210,6 +213,7 @@ private:
     long createTabPanelAssertionCount_ = 0;
     std::map<std::string, std::unique_ptr<TabCreator>> tabCreators_;
     bool splitterSnappingEnabled_ = true;
+    bool landingPreviewEnabled_ = true;
     bool settingFocus_ = false;
     long layoutDisableCount_ = 0;
     canvasor::SupplierInterface* drawSupplier_;

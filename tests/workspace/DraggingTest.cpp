@@ -235,6 +235,13 @@ TEST_F(Dragging, ATabDroppedInAnotherTabRowGoesWhereThePointerIs) {
     MoveTo(onSecond);
     ASSERT_NE(main->GetDropZoneOverlay(), nullptr);
     EXPECT_EQ(main->GetDropZoneOverlay()->GetActiveDropZone(), DropZone::TabWell);
+    // The landing preview stands where the second tab starts, one tab row high.
+    RectT landing = Dragger()->GetLandingRect();
+    RectT second = left->UI_LocalToGlobal(left->GetTabRects()[1]);
+    EXPECT_EQ(landing.left, second.left);
+    EXPECT_EQ(landing.top, left->GetTabWellGlobalRect().top);
+    EXPECT_EQ(landing.height, left->GetTabWellGlobalRect().height);
+    EXPECT_GT(landing.width, 0);
     Release(onSecond);
     EXPECT_EQ(TabTypes(left), (std::vector<std::string>{"editor", "browser", "mixer", "browser"}));
     EXPECT_EQ(left->GetTabPanel(1), browser);
@@ -244,10 +251,20 @@ TEST_F(Dragging, ATabDroppedInAnotherTabRowGoesWhereThePointerIs) {
 
 TEST_P(DraggingToASide, ATabDroppedOnAFramesEdgeBandMakesAFrameOnThatSide) {
     DropZone::DropType side = GetParam().side;
-    DragTabToZone(right, 1, left, side);
+    Press(OnTab(right, 1));
+    GlideTo(Middle(left->UI_GetGlobalRect()));
+    ASSERT_NE(main->GetFrameDropZoneOverlay(), nullptr);
+    PointT inZone = InZone(main->GetDropZoneOverlay(), side);
+    GlideTo(inZone);
+    // Before the release, the landing preview already covers the frame the tab will get.
+    RectT landing = Dragger()->GetLandingRect();
+    ASSERT_NE(Dragger()->GetLandingPreview(), nullptr);
+    EXPECT_EQ(Dragger()->GetLandingPreview()->UI_GetGlobalStructureRect(), landing);
+    Release(inZone);
     WorkspaceFrame* made = FrameHolding(mixer);
     ASSERT_NE(made, nullptr);
     ASSERT_NE(made, left);
+    EXPECT_EQ(made->UI_GetGlobalRect(), landing);
     EXPECT_EQ(TabTypes(made), std::vector<std::string>{"mixer"});
     EXPECT_EQ(main->GetFrameCount(), 3u);
     EXPECT_TRUE(Beside(made, left, side));
@@ -265,9 +282,11 @@ TEST_P(DraggingToASide, ATabDroppedOnAWindowEdgeSplitsTheWholeWindow) {
     MoveTo(onEdge);
     ASSERT_NE(main->GetEdgeDropZoneOverlay(), nullptr);
     EXPECT_EQ(main->GetDropZoneOverlay()->GetActiveDropZone(), side);
+    RectT landing = Dragger()->GetLandingRect();
     Release(onEdge);
     WorkspaceFrame* made = FrameHolding(mixer);
     ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->UI_GetGlobalRect(), landing);
     // The new frame sits beside everything else, directly under the root.
     Splitter* parent = made->GetLMFrame()->GetParent();
     Splitter* root = main->GetLayoutManager()->GetRootSplitter();
@@ -331,9 +350,12 @@ TEST_F(Dragging, AWholeFrameDraggedByItsGripperDocksAtAnotherFramesEdge) {
     ASSERT_NE(main->GetFrameDropZoneOverlay(), nullptr);
     PointT target = InZone(main->GetDropZoneOverlay(), DropZone::Bottom);
     MoveTo(target);
+    // The preview counts the source frame's leaving: its neighbours close up before it docks.
+    RectT landing = Dragger()->GetLandingRect();
     Release(target);
     // The same frame object, with both its tabs, now under the bottom frame.
     EXPECT_EQ(FrameHolding(mixer), right);
+    EXPECT_EQ(right->UI_GetGlobalRect(), landing);
     EXPECT_EQ(TabTypes(right), (std::vector<std::string>{"browser", "mixer"}));
     EXPECT_TRUE(Beside(right, bottom, DropZone::Bottom));
     EXPECT_EQ(main->GetFrameCount(), 3u);
@@ -416,6 +438,7 @@ TEST_F(Dragging, ADropIntoAnEmptyMainWindowMakesTheContentItsRoot) {
 
 TEST_F(Dragging, TheOverlayTintsTheTargetFrameAndGoesWhenThePointerLeaves) {
     LeavesWindows(2);
+    workspace->SetLandingPreviewEnabled(false); // the overlay's own colours, with nothing over them
     Press(OnTab(right, 1));
     MoveTo(Middle(left->UI_GetGlobalRect()));
     DropZoneOverlayWindow* overlay = main->GetFrameDropZoneOverlay();
@@ -440,6 +463,43 @@ TEST_F(Dragging, TheOverlayTintsTheTargetFrameAndGoesWhenThePointerLeaves) {
     MoveTo(PointT(outer.Right() + 200, outer.top + 100));
     EXPECT_EQ(main->GetDropZoneOverlay(), nullptr);
     Release(PointT(outer.Right() + 200, outer.top + 100));
+}
+
+TEST_F(Dragging, TheLandingPreviewStandsOutOverDarkContentAndTheHostCanTurnItOff) {
+    canvasor::ColorRGBA const night{0.06f, 0.06f, 0.07f, 1};
+    Register({"night", night});
+    left->AddTab("night", true);
+    Press(OnTab(right, 1));
+    GlideTo(Middle(left->UI_GetGlobalRect()));
+    ASSERT_NE(main->GetFrameDropZoneOverlay(), nullptr);
+    ASSERT_EQ(main->GetDropZoneOverlay()->GetActiveDropZone(), DropZone::Center);
+    // Dropped on the body, the tab joins the frame: the preview is the whole frame.
+    RectT landing = Dragger()->GetLandingRect();
+    EXPECT_EQ(landing, left->UI_GetGlobalRect());
+    WriteSnapshot();
+    // Its border is the opaque accent; inside, the accent shows clearly through the dark panel.
+    canvasor::ColorRGBA accent = orvui::ui::GetColor(orvui::ui::color::ControlHighlight);
+    PointT mid = Middle(landing);
+    EXPECT_TRUE(Looks(SeenAt(PointT(landing.left, mid.y)), accent, 0.02f));
+    EXPECT_TRUE(Looks(SeenAt(PointT(mid.x, landing.Bottom() - 1)), accent, 0.02f));
+    canvasor::ColorRGBA inside = SeenAt(PointT(mid.x, landing.top + 40));
+    EXPECT_GT(inside.b - night.b, 0.3f);
+    EXPECT_GT(inside.b - inside.r, 0.2f);
+    // A cancelled drag takes the preview away with the overlay.
+    PressKey(orvui::ui::key::Escape);
+    EXPECT_EQ(workspace->GetTracker(), nullptr);
+    EXPECT_FALSE(Looks(SeenAt(PointT(landing.left, mid.y)), accent, 0.1f));
+    Desktop::Get().MouseUp(Middle(left->UI_GetGlobalRect()));
+
+    // Turned off, the drag shows only the specified overlay.
+    workspace->SetLandingPreviewEnabled(false);
+    Press(OnTab(right, 1));
+    GlideTo(Middle(left->UI_GetGlobalRect()));
+    ASSERT_NE(main->GetFrameDropZoneOverlay(), nullptr);
+    EXPECT_TRUE(Dragger()->GetLandingRect().IsEmpty());
+    EXPECT_EQ(Dragger()->GetLandingPreview(), nullptr);
+    EXPECT_FALSE(Looks(SeenAt(PointT(landing.left, mid.y)), accent, 0.1f));
+    Release(Middle(left->UI_GetGlobalRect()));
 }
 
 TEST_F(Dragging, AWindowsOnlyFrameIsNotOfferedThatWindowsEdges) {
