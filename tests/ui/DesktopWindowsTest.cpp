@@ -4,6 +4,7 @@
 
 #include "host/ui/InputCapture.h"
 #include "host/ui/MonitorInfo.h"
+#include "support/UserActions.h"
 
 using namespace orvtest;
 
@@ -162,6 +163,108 @@ TEST_F(DesktopTest, TheCursorOverABorderSaysWhichWayItResizesAndDiagonallyAtCorn
     EXPECT_EQ(cursorAt(PointT(499, 100)), cursor::SizeTopRightBottomLeft) << "top-right corner";
     EXPECT_EQ(cursorAt(PointT(100, 399)), cursor::SizeTopRightBottomLeft) << "bottom-left corner";
     EXPECT_EQ(cursorAt(PointT(300, 250)), cursor::Arrow) << "inside, the client's own";
+}
+
+TEST_F(DesktopTest, CaptionButtonsActOnAReleaseOverThemAndLightUnderThePointer) {
+    auto w = MakeWindow(RectT(100, 100, 400, 300)); // nobody owns it: the application's window
+    auto owned = MakeWindow(RectT(700, 100, 300, 200), 0, w->GetPlatformWindow());
+    boost::intrusive_ptr<RecordingWindow> fixed(new RecordingWindow);
+    fixed->UI_CreateWindow(u"fixed", w->GetPlatformWindow(), RectT(700, 400, 300, 200),
+                           style::Popup | style::Caption, 0);
+    fixed->UI_Show(true);
+    auto kinds = [&](OS_Window const& window) {
+        std::vector<CaptionButton> out;
+        for (auto const& button : desktop().GetCaptionButtons(window.GetPlatformWindow())) {
+            out.push_back(button.first);
+        }
+        return out;
+    };
+    using B = CaptionButton;
+    EXPECT_EQ(kinds(*w), (std::vector<B>{B::Close, B::Maximize, B::Minimize}));
+    EXPECT_EQ(kinds(*owned), (std::vector<B>{B::Close, B::Maximize}))
+        << "an owned window is not minimised alone";
+    EXPECT_EQ(kinds(*fixed), std::vector<B>{B::Close}) << "a window that does not size does not maximise";
+    auto at = [&](OS_Window const& window, B kind) {
+        for (auto const& [k, r] : desktop().GetCaptionButtons(window.GetPlatformWindow())) {
+            if (k == kind) {
+                return Middle(r);
+            }
+        }
+        ADD_FAILURE() << "no such button";
+        return PointT();
+    };
+    NativeWindow main = w->GetPlatformWindow();
+    // The close button is the title bar's last 30 pixels, inside the border.
+    RectT close = desktop().GetCaptionButtons(main).front().second;
+    EXPECT_EQ(close, RectT(100 + 400 - BorderWidth - 30, 100 + BorderWidth, 30, TitleBarHeight));
+
+    // Lit under the pointer, the close button in red; nothing lit once the pointer leaves.
+    desktop().MouseMove(at(*w, B::Close));
+    EXPECT_EQ(desktop().GetHotCaptionButton(main), B::Close);
+    canvasor::ColorRGBA lit = desktop().Snapshot().Pixel(close.left + 2, close.top + 2);
+    EXPECT_GT(lit.r, 0.6f);
+    EXPECT_LT(lit.g, 0.3f);
+    desktop().MouseMove(PointT(200, 250));
+    EXPECT_EQ(desktop().GetHotCaptionButton(main), B::None);
+
+    // Maximise acts on release over the button: released elsewhere, nothing happens.
+    desktop().MouseDown(at(*w, B::Maximize));
+    EXPECT_EQ(desktop().GetPressedCaptionButton(main), B::Maximize);
+    desktop().MouseMove(PointT(200, 250));
+    desktop().MouseUp(PointT(200, 250));
+    EXPECT_FALSE(desktop().IsZoomed(main));
+    EXPECT_EQ(w->UI_GetGlobalStructureRect(), RectT(100, 100, 400, 300)) << "a button press is not a move";
+    Click(at(*w, B::Maximize));
+    EXPECT_TRUE(desktop().IsZoomed(main));
+    EXPECT_EQ(w->UI_GetGlobalStructureRect(), desktop().GetMonitors().front());
+    Click(at(*w, B::Maximize)); // now the restore button
+    EXPECT_FALSE(desktop().IsZoomed(main));
+    EXPECT_EQ(w->UI_GetGlobalStructureRect(), RectT(100, 100, 400, 300));
+    // A double click on the title does the same.
+    desktop().MouseDown(PointT(200, 110));
+    desktop().MouseUp(PointT(200, 110));
+    desktop().MouseDown(PointT(200, 110), 0, 2);
+    desktop().MouseUp(PointT(200, 110));
+    EXPECT_TRUE(desktop().IsZoomed(main));
+    desktop().MouseDown(PointT(200, 10), 0, 2);
+    desktop().MouseUp(PointT(200, 10));
+    EXPECT_EQ(w->UI_GetGlobalStructureRect(), RectT(100, 100, 400, 300));
+    EXPECT_TRUE(w->Messages(message::LeftButtonDown).empty()) << "chrome presses are not client presses";
+
+    // Minimised, the window and the windows it owns leave the screen, and the keyboard goes elsewhere.
+    w->UI_Activate();
+    Click(at(*w, B::Minimize));
+    EXPECT_TRUE(desktop().IsIconic(main));
+    EXPECT_FALSE(desktop().IsOnScreen(main));
+    EXPECT_FALSE(desktop().IsOnScreen(owned->GetPlatformWindow()));
+    EXPECT_EQ(desktop().WindowFromPoint(PointT(200, 250)), 0u);
+    EXPECT_EQ(desktop().WindowFromPoint(PointT(800, 200)), 0u);
+    EXPECT_NE(desktop().GetActiveWindow(), main);
+    w->UI_Minimize(false);
+    EXPECT_TRUE(desktop().IsOnScreen(owned->GetPlatformWindow()));
+
+    // Close: an owned window is asked to close; the application's window asks the application to quit.
+    Click(at(*owned, B::Close));
+    EXPECT_EQ(owned->Messages(message::Close).size(), 1u);
+    EXPECT_FALSE(desktop().IsQuitRequested());
+    Click(at(*w, B::Close));
+    EXPECT_TRUE(desktop().IsQuitRequested());
+    EXPECT_TRUE(w->Messages(message::Close).empty());
+
+    // A window too narrow for its buttons keeps room for its title and leaves buttons off.
+    auto narrow = MakeWindow(RectT(100, 600, 100, 200));
+    EXPECT_EQ(kinds(*narrow), std::vector<B>{B::Close});
+}
+
+TEST_F(DesktopTest, AModalWindowsCloseButtonCancelsIt) {
+    auto owner = MakeWindow(RectT(100, 100, 400, 300));
+    UI_ModalWindow modal;
+    modal.UI_CreateWindow(u"dialog", owner->GetPlatformWindow(), RectT(150, 150, 200, 120),
+                          style::Popup | style::Caption, 0);
+    modal.SetCancelResult(7);
+    desktop().ClickCaptionButton(modal.GetPlatformWindow(), CaptionButton::Close);
+    EXPECT_TRUE(modal.IsModalDone());
+    EXPECT_EQ(modal.GetModalResult(), 7);
 }
 
 TEST_F(DesktopTest, DisabledWindowsBeepAndEnablingIsAnnounced) {

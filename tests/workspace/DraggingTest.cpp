@@ -386,6 +386,18 @@ TEST_F(Dragging, ATabTornOffFloatsAndBecomesPermanentOnRelease) {
     EXPECT_EQ(workspace->GetWindows().size(), 2u);
     EXPECT_EQ(TabTypes(right), std::vector<std::string>{"browser"});
     EXPECT_EQ(workspace->GetFocusedTabPanel(), mixer);
+
+    // Its title bar's close button closes it, remembered: the mixer comes back where it was.
+    RectT place = floating->UI_GetGlobalStructureRect();
+    auto buttons = Desktop::Get().GetCaptionButtons(floating->GetPlatformWindow());
+    ASSERT_FALSE(buttons.empty());
+    ASSERT_EQ(buttons.front().first, orvui::ui::CaptionButton::Close);
+    Click(Middle(buttons.front().second));
+    EXPECT_EQ(workspace->GetWindows().size(), 1u);
+    ASSERT_TRUE(workspace->ReanimateWindow("mixer"));
+    ASSERT_EQ(workspace->GetWindows().size(), 2u);
+    EXPECT_EQ(workspace->GetWindows()[1]->UI_GetGlobalStructureRect(), place);
+    EXPECT_FALSE(Desktop::Get().IsQuitRequested());
 }
 
 TEST_F(Dragging, HoldingControlMakesNoWindowATarget) {

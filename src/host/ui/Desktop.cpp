@@ -125,6 +125,12 @@ void Desktop::DestroyNativeWindow(NativeWindow w) {
         DestroyNativeWindow(child);
     }
     record = Find(w);
+    if (hot_.window == w) {
+        hot_ = CaptionTarget();
+    }
+    if (pressed_.window == w) {
+        pressed_ = CaptionTarget();
+    }
     UnlinkChild(*record);
     if (!(record->style & style::Child)) {
         zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), w), zOrder_.end());
@@ -356,7 +362,8 @@ void Desktop::ActivateAfter(NativeWindow gone, NativeWindow owner) {
     } else {
         for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
             NativeWindowRecord const* r = Find(*it);
-            if (*it != gone && r && r->shown && r->enabled && !(r->exStyle & style::MouseTransparent)) {
+            if (*it != gone && r && r->enabled && !(r->exStyle & style::MouseTransparent) &&
+                IsOnScreen(*it)) {
                 next = *it;
                 break;
             }

@@ -42,6 +42,9 @@ class UI_Node;
 
 enum class ShowState { Normal = 1, Minimized = 2, Maximized = 3 };
 
+// The buttons at the right end of a title bar.
+enum class CaptionButton { None = 0, Minimize, Maximize, Close };
+
 // A window's placement: the show command (1 normal, 2 or 6 minimised, 3 maximised), flags (2 restore
 // to maximised), minimised and maximised positions and the restored rectangle (left, top, width,
 // height, global).
@@ -184,6 +187,9 @@ public:
     // Top-level windows, topmost first.
     std::vector<NativeWindow> EnumerateWindows() const;
     NativeWindow WindowFromPoint(PointT global) const;
+    // Whether a top-level window shows on screen: shown, not minimised, and its owners neither (an
+    // owned window goes with a minimised owner, as on the platforms).
+    bool IsOnScreen(NativeWindow w) const;
     // Brings the window forward and makes it the active one, sending the caption activation message
     // to the windows that lose and gain it (and application activation when the application was not
     // active).
@@ -220,6 +226,34 @@ public:
     std::vector<RectT> GetMenuBarItemRects(NativeWindow w) const;
     // A title's global rectangle in the bar; empty when there is no such title.
     RectT GetMenuBarItemRect(NativeWindow w, std::size_t index) const;
+
+    // --- Caption buttons ---
+    // The buttons a window's title bar shows, with their global rectangles, rightmost first: close
+    // always; maximise (restore while maximised) for a window with a sizing frame; minimise for such
+    // a window that no other window owns (an owned window goes and comes with its owner). A button
+    // that would crowd the title out is left off.
+    std::vector<std::pair<CaptionButton, RectT>> GetCaptionButtons(NativeWindow w) const;
+    CaptionButton CaptionButtonAt(NativeWindow w, PointT global) const;
+    // What a click on the button does. Close: a window nobody owns (the application's window) asks
+    // the application to quit; any other window is sent message::Close. Maximise toggles maximised
+    // and normal; minimise minimises.
+    void ClickCaptionButton(NativeWindow w, CaptionButton button);
+    // The button under the pointer (drawn lit) and the one pressed and not yet released (drawn
+    // pressed) in a window; None when there is none.
+    CaptionButton GetHotCaptionButton(NativeWindow w) const {
+        return hot_.window == w ? hot_.button : CaptionButton::None;
+    }
+    CaptionButton GetPressedCaptionButton(NativeWindow w) const {
+        return pressed_.window == w ? pressed_.button : CaptionButton::None;
+    }
+    // Maximised becomes normal and anything else maximised, on the monitor the window is on.
+    void ToggleMaximized(NativeWindow w);
+
+    // --- Quitting ---
+    // Something asked the application to quit (its window's close button, the display's quit); the
+    // host's loop reads it and goes, saving on the way as it does on any quit.
+    void RequestQuit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
 
     // --- Input, in global coordinates ---
     void MouseMove(PointT global);
@@ -335,6 +369,17 @@ private:
     PointT dragStart_;
     RectT dragStartRect_;
     int dragEdges_ = 0; // bits: 1 left, 2 top, 4 right, 8 bottom
+    struct CaptionTarget {
+        NativeWindow window = 0;
+        CaptionButton button = CaptionButton::None;
+        bool operator==(CaptionTarget const& o) const { return window == o.window && button == o.button; }
+    };
+    // Marks a window's chrome for painting (a caption button lit or unlit).
+    void RepaintChrome(NativeWindow w);
+    void SetHotCaptionButton(CaptionTarget hot);
+    CaptionTarget hot_;
+    CaptionTarget pressed_;
+    bool quitRequested_ = false;
 
     static std::unique_ptr<Desktop> instance;
 };

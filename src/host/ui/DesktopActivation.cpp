@@ -82,12 +82,27 @@ NativeWindow Desktop::DeepestChildAt(NativeWindow w, PointT global) const {
     return w;
 }
 
+bool Desktop::IsOnScreen(NativeWindow w) const {
+    NativeWindowRecord const* record = Find(w);
+    if (!record || !record->shown) {
+        return false;
+    }
+    // Owners form a short chain (a dialog over a floating window over the main one); the bound
+    // keeps a cycle from hanging the walk.
+    for (int depth = 0; record && depth < 16; ++depth) {
+        if (record->showState == ShowState::Minimized) {
+            return false;
+        }
+        record = record->owner ? Find(record->owner) : nullptr;
+    }
+    return true;
+}
+
 NativeWindow Desktop::WindowFromPoint(PointT global) const {
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
         NativeWindowRecord const* record = Find(*it);
         bool passThrough = (record->exStyle & style::MouseTransparent) || record->opacity < 1.0f;
-        if (!record->shown || passThrough || record->showState == ShowState::Minimized ||
-            !record->rect.Contains(global)) {
+        if (passThrough || !record->rect.Contains(global) || !IsOnScreen(*it)) {
             continue;
         }
         return DeepestChildAt(*it, global);

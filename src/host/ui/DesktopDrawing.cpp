@@ -10,6 +10,7 @@
 #include "host/ui/canvasor/Canvasor.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvui::ui {
 
@@ -60,12 +61,73 @@ void DrawNode(UI_Node* node, Canvasor& c, bool isRoot, RectF const* area = nullp
     c.Restore();
 }
 
+// A caption button: lit under the pointer (the close button in red), darker while pressed, with its
+// glyph drawn in lines on whole pixels so that it stays crisp.
+void DrawCaptionButton(Canvasor& c, CaptionButton kind, RectF const& b, bool hot, bool pressed,
+                       bool maximized) {
+    canvasor::ColorRGBA ink = GetColor(color::TitleText);
+    if (hot || pressed) {
+        canvasor::ColorRGBA back = kind == CaptionButton::Close
+                                       ? canvasor::ColorRGBA(0.78f, 0.16f, 0.16f, 1)
+                                       : canvasor::ColorRGBA(ink.r, ink.g, ink.b, 0.18f);
+        if (pressed) {
+            back.a = kind == CaptionButton::Close ? 0.7f : 0.32f;
+        }
+        c.FillRect(b, back);
+        if (kind == CaptionButton::Close) {
+            ink = canvasor::ColorRGBA(1, 1, 1, 1);
+        }
+    }
+    // A 10-pixel glyph box in the middle of the button.
+    float x = std::floor(b.left + (b.width - 10) / 2), y = std::floor(b.top + (b.height - 10) / 2);
+    canvasor::Pen pen{1.0f, ink};
+    auto line = [&](float x0, float y0, float x1, float y1) {
+        c.NewPath();
+        c.MoveTo(PointF(x0, y0));
+        c.LineTo(PointF(x1, y1));
+        c.Stroke(pen);
+    };
+    switch (kind) {
+    case CaptionButton::Close:
+        line(x, y, x + 10, y + 10);
+        line(x + 10, y, x, y + 10);
+        break;
+    case CaptionButton::Maximize:
+        if (maximized) {
+            // Restore: a window with another behind it (only the back one's top and right show).
+            c.StrokeRect(RectF(x, y + 3, 7, 7), pen);
+            line(x + 3, y + 0.5f, x + 10, y + 0.5f);
+            line(x + 9.5f, y, x + 9.5f, y + 7);
+            line(x + 3.5f, y, x + 3.5f, y + 3);
+            line(x + 7, y + 6.5f, x + 10, y + 6.5f);
+        } else {
+            c.StrokeRect(RectF(x, y, 10, 10), pen);
+        }
+        break;
+    case CaptionButton::Minimize:
+        line(x, y + 9.5f, x + 10, y + 9.5f);
+        break;
+    case CaptionButton::None:
+        break;
+    }
+}
+
 void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& client) {
     RectT r = record.rect;
     c.FillRect(RectF(0, 0, float(r.width), float(r.height)), GetColor(color::WindowBorder));
     RectF title{float(BorderWidth), float(BorderWidth), float(r.width - 2 * BorderWidth),
                 float(TitleBarHeight)};
     c.FillRect(title, GetColor(record.captionActive ? color::TitleBarActive : color::TitleBarInactive));
+    Desktop& desktop = Desktop::Get();
+    std::vector<std::pair<CaptionButton, RectT>> buttons = desktop.GetCaptionButtons(record.handle);
+    for (auto const& [kind, global] : buttons) {
+        RectF b(float(global.left - r.left), float(global.top - r.top), float(global.width),
+                float(global.height));
+        title.width = std::min(title.width, b.left - title.left);
+        DrawCaptionButton(c, kind, b, desktop.GetHotCaptionButton(record.handle) == kind,
+                          desktop.GetPressedCaptionButton(record.handle) == kind,
+                          record.showState == ShowState::Maximized);
+    }
     c.Save();
     c.ClipRect(title);
     c.DrawText(orvcore::utility::UTF16to8(record.title), PointF(title.left + 6, title.top + 4),
@@ -212,8 +274,7 @@ canvasor::Image Desktop::Snapshot() {
     Canvasor c(screen);
     c.FillRect(RectF(0, 0, float(area.width), float(area.height)), canvasor::ColorRGBA(0, 0, 0, 1));
     for (NativeWindow w : order) {
-        NativeWindowRecord const* record = Find(w);
-        if (!record || !record->shown || record->showState == ShowState::Minimized) {
+        if (!IsOnScreen(w)) {
             continue;
         }
         canvasor::Image image = WindowImage(w);

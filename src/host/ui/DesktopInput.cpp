@@ -11,6 +11,7 @@
 #include "host/ui/canvasor/Canvasor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvui::ui {
 
@@ -113,6 +114,110 @@ void Desktop::EndChromeDrag() {
     }
 }
 
+// --- Caption buttons ---
+
+namespace {
+constexpr int CaptionButtonWidth = 30;
+// The title keeps at least this much of the bar for its text before buttons are left off.
+constexpr int LeastTitle = 48;
+} // namespace
+
+std::vector<std::pair<CaptionButton, RectT>> Desktop::GetCaptionButtons(NativeWindow w) const {
+    std::vector<std::pair<CaptionButton, RectT>> buttons;
+    NativeWindowRecord const* record = Find(w);
+    if (!record || record->parent || (record->style & style::Caption) != style::Caption) {
+        return buttons;
+    }
+    std::vector<CaptionButton> kinds{CaptionButton::Close};
+    if (record->style & style::SizingFrame) {
+        kinds.push_back(CaptionButton::Maximize);
+        if (!record->owner) {
+            kinds.push_back(CaptionButton::Minimize);
+        }
+    }
+    RectT r = record->rect;
+    int right = r.Right() - BorderWidth;
+    int leftmost = r.left + BorderWidth + LeastTitle;
+    for (CaptionButton kind : kinds) {
+        if (right - CaptionButtonWidth < leftmost) {
+            break;
+        }
+        right -= CaptionButtonWidth;
+        buttons.emplace_back(kind, RectT(right, r.top + BorderWidth, CaptionButtonWidth, TitleBarHeight));
+    }
+    return buttons;
+}
+
+CaptionButton Desktop::CaptionButtonAt(NativeWindow w, PointT global) const {
+    for (auto const& [kind, rect] : GetCaptionButtons(w)) {
+        if (rect.Contains(global)) {
+            return kind;
+        }
+    }
+    return CaptionButton::None;
+}
+
+void Desktop::ToggleMaximized(NativeWindow w) {
+    NativeWindowRecord const* record = Find(w);
+    if (!record || !(record->style & style::SizingFrame)) {
+        return;
+    }
+    WindowPlacement placement = GetPlacement(w);
+    bool maximized = record->showState == ShowState::Maximized;
+    if (!maximized && record->showState == ShowState::Normal) {
+        placement.normal = record->rect; // comes back where it is now
+    }
+    placement.showCmd = maximized ? 1 : 3;
+    placement.flags = maximized ? 0 : 2;
+    SetPlacement(w, placement);
+}
+
+void Desktop::ClickCaptionButton(NativeWindow w, CaptionButton button) {
+    NativeWindowRecord const* record = Find(w);
+    if (!record) {
+        return;
+    }
+    switch (button) {
+    case CaptionButton::Close:
+        if (!record->owner) {
+            RequestQuit();
+        } else {
+            SendMessage(w, message::Close);
+        }
+        break;
+    case CaptionButton::Maximize:
+        ToggleMaximized(w);
+        break;
+    case CaptionButton::Minimize: {
+        WindowPlacement placement = GetPlacement(w);
+        placement.flags = record->showState == ShowState::Maximized ? 2 : 0;
+        placement.showCmd = 2;
+        SetPlacement(w, placement);
+        if (active_ == w) {
+            ActivateAfter(w, record->owner);
+        }
+        break;
+    }
+    case CaptionButton::None:
+        break;
+    }
+}
+
+void Desktop::RepaintChrome(NativeWindow w) {
+    if (NativeWindowRecord* record = Find(w)) {
+        record->dirty = true;
+    }
+}
+
+void Desktop::SetHotCaptionButton(CaptionTarget hot) {
+    if (hot == hot_) {
+        return;
+    }
+    RepaintChrome(hot_.window);
+    RepaintChrome(hot.window);
+    hot_ = hot;
+}
+
 int Desktop::SizingEdgesAt(NativeWindowRecord const& record, PointT global) const {
     if (!(record.style & style::SizingFrame) || record.parent || record.showState != ShowState::Normal) {
         return 0;
@@ -137,9 +242,16 @@ void Desktop::MouseMove(PointT global) {
         return;
     }
     SendMouse(message::MouseMove, global, buttonDown_ ? 1 : 0);
-    // Over a window's sizing border the cursor says which way it resizes; at a corner, both.
+    // Over a window's sizing border the cursor says which way it resizes; at a corner, both. A
+    // caption button under the pointer is lit (while pressed, only the pressed one).
     if (!capture_) {
-        if (NativeWindowRecord const* record = Find(TopLevelOf(WindowFromPoint(global)))) {
+        NativeWindow top = TopLevelOf(WindowFromPoint(global));
+        CaptionTarget hot{top, top ? CaptionButtonAt(top, global) : CaptionButton::None};
+        if (hot.button == CaptionButton::None || (pressed_.window && !(hot == pressed_))) {
+            hot = CaptionTarget();
+        }
+        SetHotCaptionButton(hot);
+        if (NativeWindowRecord const* record = Find(top)) {
             int edges = SizingEdgesAt(*record, global);
             bool horizontal = edges & (1 | 4), vertical = edges & (2 | 8);
             if (horizontal && vertical) {
@@ -194,6 +306,25 @@ void Desktop::MouseDown(PointT global, int button, int clickCount) {
             return;
         }
         Activate(top);
+        // A caption button acts on release over it; a double click on the title bar maximises or
+        // restores.
+        if (button == 0) {
+            if (CaptionButton pressed = CaptionButtonAt(top, global); pressed != CaptionButton::None) {
+                pressed_ = CaptionTarget{top, pressed};
+                RepaintChrome(top);
+                return;
+            }
+            NativeWindowRecord const* record = Find(top);
+            RectT client = GetClientRect(top);
+            bool inTitle = record && (record->style & style::Caption) == style::Caption && !record->parent &&
+                           !client.Contains(global) &&
+                           global.y < record->rect.top + BorderWidth + TitleBarHeight &&
+                           global.y >= record->rect.top + BorderWidth && !SizingEdgesAt(*record, global);
+            if (inTitle && clickCount >= 2 && (record->style & style::SizingFrame)) {
+                ToggleMaximized(top);
+                return;
+            }
+        }
         if (button == 0 && StartChromeDrag(top, global)) {
             return;
         }
@@ -220,6 +351,14 @@ void Desktop::MouseUp(PointT global, int button) {
     buttonDown_ = false;
     if (drag_ != Drag::None) {
         EndChromeDrag();
+        return;
+    }
+    if (pressed_.window) {
+        CaptionTarget pressed = std::exchange(pressed_, CaptionTarget());
+        RepaintChrome(pressed.window);
+        if (button == 0 && CaptionButtonAt(pressed.window, global) == pressed.button) {
+            ClickCaptionButton(pressed.window, pressed.button);
+        }
         return;
     }
     SendMouse(button == 0   ? message::LeftButtonUp

@@ -29,6 +29,15 @@ bool IsModalDriverBounded() {
     return driverBounded;
 }
 
+void UI_ModalWindow::UI_HandleOSEvent(OS_Event& event) {
+    if (event.message == message::Close) {
+        CancelModal();
+        event.result = 1;
+        return;
+    }
+    OS_Window::UI_HandleOSEvent(event);
+}
+
 void UI_ModalWindow::EndModal(int result) {
     if (!done_) {
         done_ = true;

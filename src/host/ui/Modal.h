@@ -22,6 +22,8 @@ public:
     void SetCancelResult(int result) { cancelResult_ = result; }
     int GetCancelResult() const { return cancelResult_; }
     virtual void CancelModal() { EndModal(cancelResult_); }
+    // Its close button (or the window manager's close) cancels it.
+    void UI_HandleOSEvent(OS_Event& event) override;
     // The node that takes the keyboard focus when the loop starts (the window itself by default).
     void SetInitialFocus(UI_Node* node) { initialFocus_ = node; }
 

@@ -80,6 +80,11 @@ void OS_Window::UI_HandleOSEvent(OS_Event& event) {
         Desktop::Get().SetCaptionActive(window_, event.wParam != 0);
         event.result = 1;
         break;
+    case message::Close: {
+        boost::intrusive_ptr<UI_Node> keep(IsReferenced() ? this : nullptr);
+        event.result = UI_Close() ? 1 : 0;
+        break;
+    }
     default:
         break;
     }

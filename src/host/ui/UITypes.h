@@ -32,6 +32,9 @@ inline constexpr std::uint32_t MouseTransparent = 0x20;
 
 namespace message {
 inline constexpr unsigned Enable = 0x0A;
+// A request to close the window (its title bar's close button, the window manager's close). The
+// default handling closes it (OS_Window::UI_Close); a modal window takes it as a cancel.
+inline constexpr unsigned Close = 0x10;
 inline constexpr unsigned ActivateApp = 0x1C;
 inline constexpr unsigned CaptionActivate = 0x86;
 inline constexpr unsigned KeyDown = 0x100;

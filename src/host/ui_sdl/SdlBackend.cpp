@@ -5,6 +5,8 @@
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/Modal.h"
+#include "host/ui/NodeManager.h"
+#include "host/ui/OS_Window.h"
 #include "host/ui/canvasor/Image.h"
 
 #include <SDL.h>
@@ -143,11 +145,90 @@ int Button(Uint8 button) {
 
 } // namespace
 
+NativeWindow SdlBackend::NativeOf(unsigned windowId) const {
+    for (auto const& [native, window] : windows_) {
+        if (SDL_GetWindowID(window) == windowId) {
+            return native;
+        }
+    }
+    return 0;
+}
+
+bool SdlBackend::Requested(NativeWindow w, RectT const& rect, bool position) const {
+    auto it = requested_.find(w);
+    if (it == requested_.end()) {
+        return false;
+    }
+    for (RectT const& r : it->second) {
+        if (position ? (r.left == rect.left && r.top == rect.top)
+                     : (r.width == rect.width && r.height == rect.height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlBackend::FeedWindowEvent(SDL_WindowEvent const& event) {
+    Desktop& desktop = Desktop::Get();
+    NativeWindow w = NativeOf(event.windowID);
+    ui::NativeWindowRecord const* record = w ? desktop.Record(w) : nullptr;
+    if (!record) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        // The window manager's close is the title bar's close button.
+        desktop.ClickCaptionButton(w, ui::CaptionButton::Close);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        if (record->showState != ui::ShowState::Minimized) {
+            desktop.ClickCaptionButton(w, ui::CaptionButton::Minimize);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (record->showState == ui::ShowState::Minimized) {
+            ui::WindowPlacement placement = desktop.GetPlacement(w);
+            placement.showCmd = (placement.flags & 2) ? 3 : 1;
+            desktop.SetPlacement(w, placement);
+            desktop.Activate(w);
+        }
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // A move or resize from outside (the window manager, a script): the desktop's window
+        // follows, with the user-resize notices a drag of its chrome gives. The backend's own
+        // placements come back as events too; those are recognised and ignored.
+        bool moved = event.event == SDL_WINDOWEVENT_MOVED;
+        RectT r = record->rect;
+        RectT wanted = moved ? RectT(event.data1, event.data2, r.width, r.height)
+                             : RectT(r.left, r.top, event.data1, event.data2);
+        if (wanted == r || record->showState != ui::ShowState::Normal || Requested(w, wanted, moved) ||
+            wanted.width <= 0 || wanted.height <= 0) {
+            break;
+        }
+        ui::OS_Window* object = record->object;
+        if (object) {
+            ui::UI_NodeManager::Get()->NotifyUserResize(true, object, !moved);
+        }
+        desktop.SetWindowRect(w, wanted);
+        if ((object = desktop.GetObject(w))) {
+            ui::UI_NodeManager::Get()->NotifyUserResize(false, object, !moved);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void SdlBackend::Feed(SDL_Event const& event) {
     Desktop& desktop = Desktop::Get();
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        FeedWindowEvent(event.window);
         break;
     case SDL_MOUSEMOTION:
         desktop.MouseMove(Global(event.motion.windowID, event.motion.x, event.motion.y));
@@ -213,6 +294,9 @@ bool SdlBackend::Turn(int waitMs) {
     desktop.AdvanceTime(std::chrono::duration<double>(now - last_).count());
     last_ = now;
     desktop.ProcessPendingWork();
+    if (desktop.IsQuitRequested()) {
+        quit_ = true; // the application window's close button
+    }
     ShowCursor();
     // An idle display is not composited again: only input, a window marked for painting (a
     // timer's work, say) or a change in which window covers which brings a new picture.
@@ -267,9 +351,21 @@ void SdlBackend::Present() {
     std::set<NativeWindow> shown;
     for (NativeWindow w : desktop.EnumerateWindows()) {
         ui::NativeWindowRecord const* record = desktop.Record(w);
-        if (!record || !record->shown || record->parent || (record->exStyle & ui::style::MouseTransparent) ||
-            record->showState == ui::ShowState::Minimized) {
+        if (!record || !record->shown || record->parent || (record->exStyle & ui::style::MouseTransparent)) {
             continue;
+        }
+        if (record->showState == ui::ShowState::Minimized) {
+            // Iconified on the display, so that the person can bring it back from there.
+            if (auto made = windows_.find(w); made != windows_.end()) {
+                shown.insert(w);
+                if (!(SDL_GetWindowFlags(made->second) & SDL_WINDOW_MINIMIZED)) {
+                    SDL_MinimizeWindow(made->second);
+                }
+            }
+            continue;
+        }
+        if (!desktop.IsOnScreen(w)) {
+            continue; // owned by a minimised window
         }
         RectT r = record->rect.Intersection(area);
         if (r.IsEmpty()) {
@@ -285,9 +381,20 @@ void SdlBackend::Present() {
                 continue;
             }
         }
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+            SDL_RestoreWindow(window);
+        }
         int x = 0, y = 0, width = 0, height = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &width, &height);
+        if (x != r.left || y != r.top || width != r.width || height != r.height) {
+            // Remembered, so that the window manager's echo of it is not taken for a move of its own.
+            std::deque<RectT>& asked = requested_[w];
+            asked.push_back(r);
+            if (asked.size() > 16) {
+                asked.pop_front();
+            }
+        }
         if (x != r.left || y != r.top) {
             SDL_SetWindowPosition(window, r.left, r.top);
         }
@@ -305,6 +412,7 @@ void SdlBackend::Present() {
     for (auto it = windows_.begin(); it != windows_.end();) {
         if (!shown.count(it->first)) {
             SDL_DestroyWindow(it->second);
+            requested_.erase(it->first);
             it = windows_.erase(it);
         } else {
             ++it;

@@ -6,13 +6,19 @@
 // clock follows the steady clock. The toolkit's cursor shows as the nearest system cursor (splitter
 // bars as resize arrows, dragged tabs as a hand, dragged frames as a move cross). SDL turns SIGINT
 // and SIGTERM into a quit request, so a host that saves on the way out also saves when it is asked
-// to stop.
+// to stop; the application window's close button asks the same (Desktop::IsQuitRequested).
+//
+// The window manager has its say too: its moves and resizes of a window (or a script's, such as
+// xdotool's) become the desktop window's new structure rectangle, told to the node manager as a
+// user resize; its close is the title bar's close button; a minimised window is iconified on the
+// display, and restoring it there restores it on the desktop.
 #pragma once
 
 #include "host/ui/UITypes.h"
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +26,7 @@
 
 struct SDL_Window;
 struct SDL_Cursor;
+struct SDL_WindowEvent;
 union SDL_Event;
 
 namespace orvui::sdl {
@@ -50,11 +57,18 @@ public:
 private:
     SdlBackend() = default;
     void Feed(SDL_Event const& event);
+    void FeedWindowEvent(SDL_WindowEvent const& event);
+    // The desktop window an SDL window shows; 0 for none.
+    ui::NativeWindow NativeOf(unsigned windowId) const;
+    // Whether the backend itself recently asked for this position (or size) of the window.
+    bool Requested(ui::NativeWindow w, ui::RectT const& rect, bool position) const;
     ui::PointT Global(unsigned windowId, int x, int y) const;
     // Shows the desktop's current cursor as the nearest system cursor.
     void ShowCursor();
 
     std::map<ui::NativeWindow, SDL_Window*> windows_;
+    // The last rectangles the backend gave each window, newest last.
+    std::map<ui::NativeWindow, std::deque<ui::RectT>> requested_;
     ui::NativeWindow raised_ = 0;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     // The desktop's stacking count at the last picture; a change means the picture is out of date.
