@@ -116,7 +116,13 @@ std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std:
     } else {
         return nullptr;
     }
-    builder->AddWindow(std::move(root), mainRect_, ToolsTabType); // the tool palette along the top
+    // A built-in laid out while the demo runs (chosen for the first time, or reset) keeps the main
+    // window where the person has it; the demo's own rectangle is for a window not yet shown.
+    orvui::ui::RectT rect = mainRect_;
+    if (TopLevelWindow* main = workspace.GetMainTopLevelWindow(); main && main->UI_IsShown()) {
+        rect = main->UI_GetGlobalStructureRect();
+    }
+    builder->AddWindow(std::move(root), rect, ToolsTabType); // the tool palette along the top
     return builder;
 }
 
@@ -159,6 +165,13 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     }
     menuHelper_ = PlatformMenuHelperBase::NewPlatformMenuHelper(&windowMenu_, *manager_, {1000, 1999}, false);
     manager_->AddMenuHelper(menuHelper_.get());
+    // The first workspace also puts the main window back where the person left it (kept on the
+    // monitors there are now); switching workspaces later leaves the window where it is.
+    manager_->SetSizeMainFrame(true);
+    struct MainWindowStaysAfterwards {
+        Manager& manager;
+        ~MainWindowStaysAfterwards() { manager.SetSizeMainFrame(false); }
+    } afterwards{*manager_};
     try {
         manager_->SetCurrentWorkspace(firstWorkspace);
     } catch (orvcore::config::Error const& error) {
@@ -178,7 +191,12 @@ void DemoApp::OnWindowMessage(orvui::ui::OS_Event* event) {
 }
 
 void DemoApp::Describe(std::ostream& out) const {
+    std::size_t index = 0;
     for (TopLevelWindow* window : workspace_->GetWindows()) {
+        // Each window's place, chrome included ("main" or "floating"), then its frames and tabs.
+        orvui::ui::RectT w = window->UI_GetGlobalStructureRect();
+        out << "window " << index++ << ' ' << (window->IsMain() ? "main" : "floating") << ' ' << w.left << ' '
+            << w.top << ' ' << w.width << ' ' << w.height << '\n';
         for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
             WorkspaceFrame* frame = window->GetFrame(f);
             if (!frame || !frame->GetFrontTabPanel()) {

@@ -398,3 +398,42 @@ TEST_F(DemoTour, TheDescriptionOfTheScreenIsWrittenAgainAfterEveryStep) {
     ASSERT_NO_THROW(tour.Run("drag controls onto program right"));
     EXPECT_NE(read().find("frame controls"), std::string::npos) << "a frame of their own now:\n" << read();
 }
+
+TEST_F(DemoTour, ARestartPutsTheMainWindowBackWhereItWasAndOnAMonitorThatIsStillThere) {
+    orvui::ui::Desktop& desktop = orvui::ui::Desktop::Get();
+    orvui::ui::NativeWindow window = app->GetAppWindow();
+    // The person drags the window by its title bar and makes it smaller by its corner.
+    orvui::ui::RectT r = desktop.GetWindowRect(window);
+    orvtest::Drag(orvui::ui::PointT(r.left + 300, r.top + 8), orvui::ui::PointT(r.left + 420, r.top + 68));
+    r = desktop.GetWindowRect(window);
+    orvtest::Drag(orvui::ui::PointT(r.Right() - 1, r.Bottom() - 1),
+                  orvui::ui::PointT(r.Right() - 201, r.Bottom() - 101));
+    orvui::ui::RectT left = desktop.GetWindowRect(window);
+    ASSERT_NE(left, orvdemo::DemoApp::MainRect);
+    std::string shipped = ORVDEMO_WORKSPACES_DIR;
+    std::u16string folder(shipped.begin(), shipped.end());
+    app.reset(); // saves, as on quitting
+    app = std::make_unique<orvdemo::DemoApp>(folder, u"Editing");
+    EXPECT_EQ(desktop.GetWindowRect(app->GetAppWindow()), left);
+    // Switching workspaces leaves the window where it is.
+    ASSERT_TRUE(app->GetManager().SetCurrentWorkspace(u"Color"));
+    EXPECT_EQ(desktop.GetWindowRect(app->GetAppWindow()), left);
+    ASSERT_TRUE(app->GetManager().SetCurrentWorkspace(u"Editing"));
+
+    // Left on a second monitor that is gone at the next start, it comes back on the first.
+    orvui::ui::RectT second(orvdemo::DemoApp::Monitor.Right(), 0, 1920, 1080);
+    desktop.SetMonitors({orvdemo::DemoApp::Monitor, second});
+    r = desktop.GetWindowRect(app->GetAppWindow());
+    orvtest::Drag(
+        orvui::ui::PointT(r.left + 300, r.top + 8),
+        orvui::ui::PointT(second.left + 300 + (r.left - orvdemo::DemoApp::Monitor.left), r.top + 8));
+    ASSERT_TRUE(second.Contains(orvui::ui::PointT(desktop.GetWindowRect(app->GetAppWindow()).left,
+                                                  desktop.GetWindowRect(app->GetAppWindow()).top)));
+    app.reset();
+    desktop.SetMonitors({orvdemo::DemoApp::Monitor});
+    app = std::make_unique<orvdemo::DemoApp>(folder, u"Editing");
+    orvui::ui::RectT back = desktop.GetWindowRect(app->GetAppWindow());
+    EXPECT_TRUE(orvdemo::DemoApp::Monitor.Contains(orvui::ui::PointT(back.left, back.top)));
+    EXPECT_LE(back.Right(), orvdemo::DemoApp::Monitor.Right());
+    EXPECT_EQ(back.width, left.width);
+}

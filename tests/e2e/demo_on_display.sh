@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# The demo on a real (virtual) X display: a tab dragged with X pointer events onto another frame's
-# right edge makes a new frame there, the ` key maximises the frame under the pointer, and a SIGTERM
-# makes the demo save on its way out. Skipped
-# (exit 77) where xvfb-run or xdotool is missing. Usage: demo_on_display.sh path/to/orvdemo
+# The demo on a real (virtual) X display, driven with X pointer and key events and window requests:
+# - a tab dragged onto another frame's right edge makes a new frame there;
+# - Escape pressed in the middle of a drag cancels it: released, nothing docks;
+# - the ` key maximises the frame under the pointer;
+# - the window follows moves and resizes made from outside (xdotool windowmove and windowsize);
+# - a SIGTERM makes the demo save on its way out, and the next start puts the window back where it
+#   was left;
+# - the title bar's close button quits the demo, saving too.
+# Skipped (exit 77) where xvfb-run or xdotool is missing. Usage: demo_on_display.sh path/to/orvdemo
 set -euo pipefail
 demo="$1"
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
@@ -18,36 +23,84 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     set -euo pipefail
-    "$DEMO" --prefs "$WORK/prefs" --out "$WORK/out" --describe "$WORK/where.txt" >"$WORK/demo.log" 2>&1 &
-    pid=$!
-    for _ in $(seq 100); do [ -s "$WORK/where.txt" ] && break; sleep 0.1; done
-    if [ ! -s "$WORK/where.txt" ]; then echo "the demo never came up"; cat "$WORK/demo.log"; exit 1; fi
-    grep -q "running on the display" "$WORK/demo.log" || { echo "the demo did not take the display"; cat "$WORK/demo.log"; exit 1; }
+    fail() { echo "$1"; cat "$WORK/demo.log"; exit 1; }
+    start() {
+        rm -f "$WORK/where.txt"
+        "$DEMO" --prefs "$WORK/prefs" --out "$WORK/out" --describe "$WORK/where.txt" >"$WORK/demo.log" 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do [ -s "$WORK/where.txt" ] && break; sleep 0.1; done
+        [ -s "$WORK/where.txt" ] || fail "the demo never came up"
+        grep -q "running on the display" "$WORK/demo.log" || fail "the demo did not take the display"
+    }
+    # Waits until the description has a line starting with the text (the screen has caught up).
+    await() {
+        for _ in $(seq 50); do grep -q "^$1" "$WORK/where.txt" && return 0; sleep 0.1; done
+        echo "never saw: $1"; cat "$WORK/where.txt"; exit 1
+    }
+    # Moves the pointer in eight steps from one point to another, as a hand does.
+    glide() {
+        for step in 1 2 3 4 5 6 7 8; do
+            xdotool mousemove $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8)); sleep 0.1
+        done
+    }
+
+    start
     read -r _ _ tx ty < <(grep "^tab info " "$WORK/where.txt")
     read -r _ _ left top width height < <(grep "^frame source " "$WORK/where.txt")
     # Inside the right edge band of the source monitor, half way down.
     dx=$((left + width - 20)); dy=$((top + height / 2))
     xdotool mousemove "$tx" "$ty"; sleep 0.2
     xdotool mousedown 1; sleep 0.2
-    for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((tx + (dx - tx) * step / 8)) $((ty + (dy - ty) * step / 8)); sleep 0.1
-    done
+    glide "$tx" "$ty" "$dx" "$dy"
     sleep 0.3
     xdotool mouseup 1; sleep 0.5
+
+    # Escape in the middle of a drag: the meters, dragged onto the program monitor, stay put.
+    read -r _ _ mx my < <(grep "^tab meters " "$WORK/where.txt")
+    before="$(grep "^frame meters " "$WORK/where.txt")"
+    read -r _ _ left top width height < <(grep "^frame program " "$WORK/where.txt")
+    xdotool mousemove "$mx" "$my"; sleep 0.2
+    xdotool mousedown 1; sleep 0.2
+    glide "$mx" "$my" $((left + 30)) $((top + height / 2))
+    sleep 0.3
+    xdotool key Escape; sleep 0.3
+    xdotool mouseup 1; sleep 0.5
+    [ "$(grep "^frame meters " "$WORK/where.txt")" = "$before" ] || fail "the cancelled drag moved the meters"
+
     read -r _ _ left top width height < <(grep "^frame timeline " "$WORK/where.txt")
     xdotool mousemove $((left + width / 2)) $((top + height / 2)); sleep 0.2
     xdotool key grave; sleep 0.5
+
+    # Moved and resized from outside, the window follows.
+    wid="$(xdotool search --name "^orvdemo$" | head -1)"
+    [ -n "$wid" ] || fail "no window named orvdemo"
+    xdotool windowmove "$wid" 200 120; sleep 0.5
+    xdotool windowsize "$wid" 1400 850; sleep 0.5
+    await "window 0 main 200 120 1400 850"
     kill -TERM "$pid"
-    wait "$pid"
+    wait "$pid" || fail "the demo did not stop cleanly on SIGTERM"
+    # What the first run saved (a later start does not bring a maximised frame back).
+    cp "$(grep -l "<ustring>Editing</ustring>" "$WORK"/prefs/SavedWorkspaces/*.xml | head -1)" "$WORK/first.xml"
+
+    # The next start opens the window where it was left; its close button quits, saving.
+    start
+    await "window 0 main 200 120 1400 850"
+    xdotool mousemove $((200 + 1400 - 3 - 15)) $((120 + 3 + 11)); sleep 0.2
+    xdotool click 1
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid"; fail "the close button did not quit the demo"; fi
+    wait "$pid" || fail "the demo did not stop cleanly after its close button"
 '
 
 saved="$(grep -l "<ustring>Editing</ustring>" "$work"/prefs/SavedWorkspaces/*.xml | head -1)"
-if [ -z "$saved" ]; then
+if [ -z "$saved" ] || [ ! -s "$work/first.xml" ]; then
     echo "no saved Editing workspace"
     exit 1
 fi
-frames="$(grep -o "<key>Frame</key>" "$saved" | wc -l)"
-echo "frames saved: $frames"
-# Editing starts with five frames; the drop makes a sixth, for the info panel alone.
-[ "$frames" -eq 6 ]
-grep -q "<key>MaxFramePath</key>" "$saved" || { echo "no frame was maximised"; exit 1; }
+# Editing starts with five frames; the drop makes a sixth, for the info panel alone. The second run, closed by its button, saved the same arrangement again.
+for file in "$work/first.xml" "$saved"; do
+    frames="$(grep -o "<key>Frame</key>" "$file" | wc -l)"
+    echo "frames saved: $frames"
+    [ "$frames" -eq 6 ]
+done
+grep -q "<key>MaxFramePath</key>" "$work/first.xml" || { echo "no frame was maximised"; exit 1; }
