@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
                     write();
                     display->SetPresentedHook(write);
                 }
-                std::cout << "orvdemo: running on the display\n" << std::flush;
+                std::cout << "orvdemo: running on the display at scale "
+                          << orvui::ui::Desktop::Get().GetDeviceScale() << "\n"
+                          << std::flush;
                 display->Run();
                 return 0; // the application saves its workspace on the way out
             }

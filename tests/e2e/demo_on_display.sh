@@ -6,7 +6,9 @@
 # - the window follows moves and resizes made from outside (xdotool windowmove and windowsize);
 # - a SIGTERM makes the demo save on its way out, and the next start puts the window back where it
 #   was left;
-# - the title bar's close button quits the demo, saving too.
+# - the title bar's close button quits the demo, saving too;
+# - on a high-density screen (ORV_SCALE=2) the window is twice as many device pixels as its logical
+#   size and a click lands where the person sees it (its close button, in device pixels, quits).
 # Skipped (exit 77) where xvfb-run or xdotool is missing. Usage: demo_on_display.sh path/to/orvdemo
 set -euo pipefail
 demo="$1"
@@ -90,6 +92,24 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid"; fail "the close button did not quit the demo"; fi
     wait "$pid" || fail "the demo did not stop cleanly after its close button"
+'
+
+ORV_SCALE=2 xvfb-run -a -s "-screen 0 3840x2160x24" bash -c '
+    set -euo pipefail
+    fail() { echo "$1"; cat "$WORK/dense.log"; exit 1; }
+    "$DEMO" --prefs "$WORK/dense" --out "$WORK/out" --describe "$WORK/dense.txt" >"$WORK/dense.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 100); do [ -s "$WORK/dense.txt" ] && break; sleep 0.1; done
+    grep -q "running on the display at scale 2" "$WORK/dense.log" || fail "the demo did not take the display at scale 2"
+    read -r _ _ _ left top width height < <(grep "^window 0 main " "$WORK/dense.txt")
+    wid="$(xdotool search --name "^orvdemo$" | head -1)"
+    geometry="$(xdotool getwindowgeometry "$wid" | grep Geometry | tr -d " ")"
+    [ "$geometry" = "Geometry:$((2 * width))x$((2 * height))" ] || fail "window of $width x $height shown as $geometry"
+    xdotool mousemove $((2 * (left + width - 3 - 15))) $((2 * (top + 3 + 11))); sleep 0.2
+    xdotool click 1
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then kill -TERM "$pid"; fail "a click on the close button at scale 2 missed it"; fi
+    wait "$pid" || fail "the demo did not stop cleanly at scale 2"
 '
 
 saved="$(grep -l "<ustring>Editing</ustring>" "$work"/prefs/SavedWorkspaces/*.xml | head -1)"

@@ -325,3 +325,73 @@ TEST_F(DesktopTest, AHiddenWindowIsNotPaintedAndAWholePaintDrawsOverTheSameImage
     EXPECT_TRUE(Near(desktop().Record(w)->image.Pixel(cx, cy), ColorRGBA(0, 0, 1, 1)));
     EXPECT_EQ(PixelsDifferingFromWholeRepaint(w, desktop().WindowImage(w)), 0);
 }
+
+namespace {
+// A node with a line of text and a one-pixel rule under it, to look at edges.
+class Lettering : public UI_Node {
+public:
+    void UI_Draw(Canvasor& c) override {
+        c.FillRect(UI_GetLocalBounds(), ColorRGBA(1, 1, 1, 1));
+        c.DrawText("Timeline 42", PointF(4, 4), canvasor::Font(), ColorRGBA(0, 0, 0, 1));
+        c.FillRect(RectF(4, 30, 80, 1), ColorRGBA(0, 0, 0, 1));
+    }
+};
+
+// How many 2 × 2 blocks of device pixels in an area hold more than one colour: none in a picture
+// drawn at one pixel per unit and enlarged, many where text was drawn at twice the density.
+int MixedBlocks(Image const& image, RectT area) {
+    int mixed = 0;
+    for (int y = area.top * 2; y < area.Bottom() * 2; y += 2) {
+        for (int x = area.left * 2; x < area.Right() * 2; x += 2) {
+            ColorRGBA a = image.DevicePixel(x, y);
+            for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                ColorRGBA b = image.DevicePixel(x + dx, y + dy);
+                if (std::fabs(a.r - b.r) > 0.1f || std::fabs(a.g - b.g) > 0.1f ||
+                    std::fabs(a.b - b.b) > 0.1f) {
+                    ++mixed;
+                    break;
+                }
+            }
+        }
+    }
+    return mixed;
+}
+} // namespace
+
+TEST_F(DesktopTest, AtTwiceTheDensityWindowsKeepTheirSizeAndDrawSharpTextAndLines) {
+    auto window = MakeWindow(RectT(100, 100, 300, 200));
+    boost::intrusive_ptr<Lettering> text(new Lettering);
+    window->ChildPushBack(text);
+    text->UI_SetRect(RectF(0, 0, 200, 60));
+    window->UI_Activate();
+    RectT client = window->UI_GetGlobalClientRect();
+    Image single = desktop().Snapshot();
+    ASSERT_EQ(single.Scale(), 1.0);
+
+    desktop().SetDeviceScale(2);
+    Image twice = desktop().Snapshot();
+    // The same desktop in logical pixels, with four device pixels to each.
+    EXPECT_EQ(twice.Width(), single.Width());
+    EXPECT_EQ(twice.PixelWidth(), 2 * single.PixelWidth());
+    EXPECT_EQ(twice.PixelHeight(), 2 * single.PixelHeight());
+    EXPECT_EQ(window->UI_GetGlobalClientRect(), client);
+    EXPECT_TRUE(Near(twice.Pixel(300, 110), GetColor(color::TitleBarActive)));
+    EXPECT_TRUE(Near(twice.Pixel(client.left + 150, client.top + 50), ColorRGBA(1, 1, 1, 1)));
+    // The rule is two device pixels thick, solid, with white right above and below.
+    int ruleY = 2 * (client.top + 30), ruleX = 2 * (client.left + 40);
+    EXPECT_TRUE(Near(twice.DevicePixel(ruleX, ruleY), ColorRGBA(0, 0, 0, 1)));
+    EXPECT_TRUE(Near(twice.DevicePixel(ruleX, ruleY + 1), ColorRGBA(0, 0, 0, 1)));
+    EXPECT_TRUE(Near(twice.DevicePixel(ruleX, ruleY - 1), ColorRGBA(1, 1, 1, 1)));
+    EXPECT_TRUE(Near(twice.DevicePixel(ruleX, ruleY + 2), ColorRGBA(1, 1, 1, 1)));
+    // The text is drawn at the density, not enlarged: its edges fall inside the logical pixels.
+    RectT lettering(client.left + 4, client.top + 4, 90, 16);
+    EXPECT_GT(MixedBlocks(twice, lettering), 40);
+    if (char const* folder = std::getenv("ORV_TEST_SNAPSHOTS"); folder && *folder) {
+        twice.WritePNG(std::string(folder) + "/DesktopTest.AtTwiceTheDensity.png");
+    }
+    // A node's change repaints its part at the density too, as a whole repaint would.
+    text->UI_Invalidate();
+    Image again = desktop().WindowImage(window->GetPlatformWindow());
+    EXPECT_EQ(again.Scale(), 2.0);
+    EXPECT_EQ(again.PixelWidth(), 600);
+}

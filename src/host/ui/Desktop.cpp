@@ -51,6 +51,17 @@ Desktop::~Desktop() {
     }
 }
 
+void Desktop::SetDeviceScale(double scale) {
+    if (!(scale > 0) || scale == scale_) {
+        return;
+    }
+    scale_ = scale;
+    for (auto& [handle, record] : records_) {
+        record.dirty = true;
+        record.image = canvasor::Image(); // drawn again at the new density
+    }
+}
+
 void Desktop::SetMonitors(std::vector<RectT> monitors) {
     if (!monitors.empty()) {
         monitors_ = std::move(monitors);

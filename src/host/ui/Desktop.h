@@ -105,6 +105,12 @@ public:
     // --- Monitors ---
     void SetMonitors(std::vector<RectT> monitors);
     std::vector<RectT> const& GetMonitors() const { return monitors_; }
+    // Device pixels per logical pixel of the screen (2 on a typical high-density one). Everything on
+    // the desktop (windows, monitors, input, nodes) stays in logical pixels; window images and
+    // snapshots hold that many device pixels each way, so text and lines are drawn sharp at it.
+    // Changing it paints every window again.
+    void SetDeviceScale(double scale);
+    double GetDeviceScale() const { return scale_; }
 
     // --- Native windows ---
     // Creates a window owned by the current thread; for the child style, ownerOrParent is the
@@ -342,6 +348,7 @@ private:
     bool RunNextDue(double until, unsigned long newestCall);
 
     std::vector<RectT> monitors_;
+    double scale_ = 1;
     std::uint64_t paintedPixels_ = 0;
     std::uint64_t stackingChanges_ = 0;
     std::unordered_map<NativeWindow, NativeWindowRecord> records_;

@@ -165,8 +165,9 @@ void Desktop::PaintWindow(NativeWindow w) {
     // image handed out keeps what it showed): a whole window is megabytes, and allocating them
     // anew for every paint costs more than the drawing.
     bool reuse = !record->image.IsEmpty() && record->image.Width() == r.width &&
-                 record->image.Height() == r.height && !record->image.IsShared();
-    canvasor::Image image = reuse ? std::move(record->image) : canvasor::Image(r.width, r.height);
+                 record->image.Height() == r.height && record->image.Scale() == scale_ &&
+                 !record->image.IsShared();
+    canvasor::Image image = reuse ? std::move(record->image) : canvasor::Image(r.width, r.height, scale_);
     if (reuse) {
         image.Clear();
     }
@@ -211,7 +212,8 @@ void Desktop::PaintDirty(NativeWindow w) {
     // (a layered window's transparency, a new size) is painted whole. Nodes mark only what lies in
     // the client area, so a mark is clipped to it.
     bool whole = record->dirty || record->image.IsEmpty() || record->image.Width() != r.width ||
-                 record->image.Height() != r.height || (record->exStyle & style::Layered) || !record->object;
+                 record->image.Height() != r.height || record->image.Scale() != scale_ ||
+                 (record->exStyle & style::Layered) || !record->object;
     if (whole) {
         if (record->dirty || !record->dirtyRegion.IsEmpty() || record->image.IsEmpty()) {
             PaintWindow(top);
@@ -269,7 +271,7 @@ canvasor::Image Desktop::Snapshot() {
     for (RectT const& m : monitors_) {
         area = area.Union(m);
     }
-    canvasor::Image screen(area.width, area.height);
+    canvasor::Image screen(area.width, area.height, scale_);
     std::vector<NativeWindow> order = zOrder_;
     Canvasor c(screen);
     c.FillRect(RectF(0, 0, float(area.width), float(area.height)), canvasor::ColorRGBA(0, 0, 0, 1));

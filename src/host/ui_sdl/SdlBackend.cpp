@@ -10,7 +10,10 @@
 #include "host/ui/canvasor/Image.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -26,11 +29,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
+    double scale = DisplayScale();
     std::vector<RectT> monitors;
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect r;
         if (SDL_GetDisplayBounds(i, &r) == 0) {
-            monitors.emplace_back(r.x, r.y, r.w, r.h);
+            PointT topLeft = ToLogical(r.x, r.y, scale), bottomRight = ToLogical(r.x + r.w, r.y + r.h, scale);
+            monitors.push_back(RectT::FromEdges(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
         }
     }
     if (monitors.empty()) {
@@ -39,8 +44,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(std::string& error) {
         return nullptr;
     }
     Desktop::Get().SetMonitors(monitors);
+    Desktop::Get().SetDeviceScale(scale);
     SDL_StartTextInput();
     std::unique_ptr<SdlBackend> backend(new SdlBackend);
+    backend->scale_ = scale;
     SdlBackend* shown = backend.get();
     Desktop::Get().SetPresentFunction([shown] { shown->Present(); });
     return backend;
@@ -96,13 +103,36 @@ void SdlBackend::ShowCursor() {
     }
 }
 
+double SdlBackend::DisplayScale() {
+    // Asked for (ORV_SCALE=2, say), or read from the first display's density: a screen of 120 dots
+    // per inch or more is scaled by its density over the usual 96, in quarter steps.
+    if (char const* asked = std::getenv("ORV_SCALE"); asked && *asked) {
+        double scale = std::atof(asked);
+        return scale >= 1 && scale <= 4 ? scale : 1;
+    }
+    float horizontal = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0 && horizontal >= 120) {
+        return std::clamp(std::round(double(horizontal) / 96 * 4) / 4, 1.0, 4.0);
+    }
+    return 1;
+}
+
+PointT SdlBackend::ToLogical(int x, int y, double scale) {
+    return PointT(int(std::floor(x / scale)), int(std::floor(y / scale)));
+}
+
+RectT SdlBackend::ToDevice(RectT const& r) const {
+    auto device = [&](int v) { return int(std::lround(v * scale_)); };
+    return RectT::FromEdges(device(r.left), device(r.top), device(r.Right()), device(r.Bottom()));
+}
+
 PointT SdlBackend::Global(unsigned windowId, int x, int y) const {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     int wx = 0, wy = 0;
     if (window) {
         SDL_GetWindowPosition(window, &wx, &wy);
     }
-    return PointT(wx + x, wy + y);
+    return ToLogical(wx + x, wy + y, scale_);
 }
 
 namespace {
@@ -200,8 +230,10 @@ void SdlBackend::FeedWindowEvent(SDL_WindowEvent const& event) {
         // placements come back as events too; those are recognised and ignored.
         bool moved = event.event == SDL_WINDOWEVENT_MOVED;
         RectT r = record->rect;
-        RectT wanted = moved ? RectT(event.data1, event.data2, r.width, r.height)
-                             : RectT(r.left, r.top, event.data1, event.data2);
+        PointT at = ToLogical(event.data1, event.data2, scale_);
+        RectT wanted = moved ? RectT(at.x, at.y, r.width, r.height)
+                             : RectT(r.left, r.top, int(std::lround(event.data1 / scale_)),
+                                     int(std::lround(event.data2 / scale_)));
         if (wanted == r || record->showState != ui::ShowState::Normal || Requested(w, wanted, moved) ||
             wanted.width <= 0 || wanted.height <= 0) {
             break;
@@ -246,7 +278,7 @@ void SdlBackend::Feed(SDL_Event const& event) {
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
-        desktop.MouseWheel(PointT(x, y), event.wheel.y * 120);
+        desktop.MouseWheel(ToLogical(x, y, scale_), event.wheel.y * 120);
         break;
     }
     case SDL_KEYDOWN:
@@ -348,6 +380,9 @@ void SdlBackend::Present() {
     for (RectT const& m : desktop.GetMonitors()) {
         area = area.Union(m);
     }
+    // The snapshot holds device pixels; SDL windows are placed in them too.
+    RectT deviceArea = ToDevice(area);
+    int imageWidth = screen.PixelWidth(), imageHeight = screen.PixelHeight();
     std::set<NativeWindow> shown;
     for (NativeWindow w : desktop.EnumerateWindows()) {
         ui::NativeWindowRecord const* record = desktop.Record(w);
@@ -372,10 +407,11 @@ void SdlBackend::Present() {
             continue;
         }
         shown.insert(w);
+        RectT d = ToDevice(r);
         SDL_Window*& window = windows_[w];
         if (!window) {
-            window = SDL_CreateWindow(orvcore::utility::UTF16to8(record->title).c_str(), r.left, r.top,
-                                      r.width, r.height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+            window = SDL_CreateWindow(orvcore::utility::UTF16to8(record->title).c_str(), d.left, d.top,
+                                      d.width, d.height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
             if (!window) {
                 windows_.erase(w);
                 continue;
@@ -387,7 +423,7 @@ void SdlBackend::Present() {
         int x = 0, y = 0, width = 0, height = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &width, &height);
-        if (x != r.left || y != r.top || width != r.width || height != r.height) {
+        if (x != d.left || y != d.top || width != d.width || height != d.height) {
             // Remembered, so that the window manager's echo of it is not taken for a move of its own.
             std::deque<RectT>& asked = requested_[w];
             asked.push_back(r);
@@ -395,17 +431,19 @@ void SdlBackend::Present() {
                 asked.pop_front();
             }
         }
-        if (x != r.left || y != r.top) {
-            SDL_SetWindowPosition(window, r.left, r.top);
+        if (x != d.left || y != d.top) {
+            SDL_SetWindowPosition(window, d.left, d.top);
         }
-        if (width != r.width || height != r.height) {
-            SDL_SetWindowSize(window, r.width, r.height);
+        if (width != d.width || height != d.height) {
+            SDL_SetWindowSize(window, d.width, d.height);
         }
-        if (SDL_Surface* target = SDL_GetWindowSurface(window)) {
-            unsigned char const* from = pixels + (r.top - area.top) * stride + (r.left - area.left) * 4;
-            SDL_ConvertPixels(std::min(r.width, target->w), std::min(r.height, target->h),
-                              SDL_PIXELFORMAT_ARGB8888, from, stride, target->format->format, target->pixels,
-                              target->pitch);
+        int fromX = d.left - deviceArea.left, fromY = d.top - deviceArea.top;
+        if (SDL_Surface* target = SDL_GetWindowSurface(window);
+            target && fromX >= 0 && fromY >= 0 && fromX < imageWidth && fromY < imageHeight) {
+            unsigned char const* from = pixels + fromY * stride + fromX * 4;
+            SDL_ConvertPixels(std::min({d.width, target->w, imageWidth - fromX}),
+                              std::min({d.height, target->h, imageHeight - fromY}), SDL_PIXELFORMAT_ARGB8888,
+                              from, stride, target->format->format, target->pixels, target->pitch);
             SDL_UpdateWindowSurface(window);
         }
     }

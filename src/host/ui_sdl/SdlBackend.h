@@ -8,6 +8,10 @@
 // and SIGTERM into a quit request, so a host that saves on the way out also saves when it is asked
 // to stop; the application window's close button asks the same (Desktop::IsQuitRequested).
 //
+// On a high-density screen (ORV_SCALE, or a density of 120 dots per inch or more) the desktop keeps
+// logical pixels, its monitors and the pointer are divided by the scale, and its images are drawn at
+// the scale: SDL windows are as many device pixels as the scale says, with sharp text and lines.
+//
 // The window manager has its say too: its moves and resizes of a window (or a script's, such as
 // xdotool's) become the desktop window's new structure rectangle, told to the node manager as a
 // user resize; its close is the title bar's close button; a minimised window is iconified on the
@@ -56,6 +60,11 @@ public:
 
 private:
     SdlBackend() = default;
+    // The screen's device pixels per logical pixel: ORV_SCALE when set, else from its density.
+    static double DisplayScale();
+    // Display (device) coordinates to the desktop's logical ones, and back.
+    static ui::PointT ToLogical(int x, int y, double scale);
+    ui::RectT ToDevice(ui::RectT const& r) const;
     void Feed(SDL_Event const& event);
     void FeedWindowEvent(SDL_WindowEvent const& event);
     // The desktop window an SDL window shows; 0 for none.
@@ -66,6 +75,7 @@ private:
     // Shows the desktop's current cursor as the nearest system cursor.
     void ShowCursor();
 
+    double scale_ = 1;
     std::map<ui::NativeWindow, SDL_Window*> windows_;
     // The last rectangles the backend gave each window, newest last.
     std::map<ui::NativeWindow, std::deque<ui::RectT>> requested_;

@@ -2,6 +2,7 @@
 #include "host/ui/canvasor/Image.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -41,9 +42,15 @@ cairo_status_t WriteBytes(void* closure, unsigned char const* data, unsigned int
 
 } // namespace
 
-Image::Image(int width, int height)
-    : surface_(Own(
-          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width > 0 ? width : 1, height > 0 ? height : 1))) {}
+Image::Image(int width, int height, double scale) {
+    if (!(scale > 0)) {
+        scale = 1;
+    }
+    int w = int(std::ceil((width > 0 ? width : 1) * scale));
+    int h = int(std::ceil((height > 0 ? height : 1) * scale));
+    surface_ = Own(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    cairo_surface_set_device_scale(surface_.get(), scale, scale);
+}
 
 Image Image::FromPNG(std::string const& bytes) {
     Image image;
@@ -71,7 +78,7 @@ Image Image::Clone() const {
     if (!surface_) {
         return Image();
     }
-    Image copy(Width(), Height());
+    Image copy(Width(), Height(), Scale());
     cairo_surface_flush(surface_.get());
     cairo_t* cr = cairo_create(copy.surface_.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -82,15 +89,33 @@ Image Image::Clone() const {
     return copy;
 }
 
-int Image::Width() const {
+double Image::Scale() const {
+    double x = 1, y = 1;
+    if (surface_) {
+        cairo_surface_get_device_scale(surface_.get(), &x, &y);
+    }
+    return x;
+}
+int Image::PixelWidth() const {
     return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0;
 }
-int Image::Height() const {
+int Image::PixelHeight() const {
     return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
+}
+int Image::Width() const {
+    return int(std::lround(PixelWidth() / Scale()));
+}
+int Image::Height() const {
+    return int(std::lround(PixelHeight() / Scale()));
 }
 
 ColorRGBA Image::Pixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= Width() || y >= Height()) {
+    double scale = Scale();
+    return DevicePixel(int(std::floor(x * scale)), int(std::floor(y * scale)));
+}
+
+ColorRGBA Image::DevicePixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= PixelWidth() || y >= PixelHeight()) {
         return ColorRGBA();
     }
     cairo_surface_flush(surface_.get());

@@ -11,19 +11,31 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace canvasor {
 
+// An image has a size in logical pixels, the units everything draws in, and a device scale: at 2 it
+// holds twice as many pixels each way (cairo's device scale), so that text and lines drawn into it
+// are sharp on a high-density screen.
 class Image {
 public:
     Image() = default;
-    Image(int width, int height);
+    Image(int width, int height, double scale = 1);
 
     // Decodes PNG bytes; an empty image when they are no PNG.
     static Image FromPNG(std::string const& bytes);
 
     bool IsEmpty() const { return !surface_; }
+    // The size in logical pixels.
     int Width() const;
     int Height() const;
-    // The colour of a pixel, unpremultiplied; transparent black outside the image.
+    // Device pixels per logical pixel (1 for an image read from a file).
+    double Scale() const;
+    // The size in device pixels (what a PNG of the image holds).
+    int PixelWidth() const;
+    int PixelHeight() const;
+    // The colour of a logical pixel (its top-left device pixel), unpremultiplied; transparent black
+    // outside the image.
     ColorRGBA Pixel(int x, int y) const;
+    // The colour of a device pixel.
+    ColorRGBA DevicePixel(int x, int y) const;
     // The PNG encoding of the image; empty for an empty image.
     std::string ToPNG() const;
     // Writes the PNG to a file; false when it cannot.
