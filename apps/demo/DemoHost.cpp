@@ -18,6 +18,7 @@
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orvdemo {
@@ -212,6 +213,16 @@ void DemoApp::Describe(std::ostream& out) const {
             }
         }
     }
+}
+
+std::u16string DemoApp::WindowMenuItemOf(std::string const& type) {
+    auto const& types = MenuPanelTypes();
+    return std::find(types.begin(), types.end(), type) != types.end() ? MenuPanelName(type)
+                                                                      : std::u16string();
+}
+
+bool DemoApp::HandleShortcut(char32_t key) {
+    return key == U'`' && WorkspaceUtils::ToggleFrameMaximizationState(*workspace_);
 }
 
 orvui::utility::OS_Menu& DemoApp::GetWindowMenu() {

@@ -80,6 +80,11 @@ public:
         FirstPanel = 100,  // one per panel kind: the editor's (PanelTypes), then the diagnostic ones
     };
     orvui::utility::OS_Menu& GetWindowMenu();
+    // The Window-menu item that closes and reopens a panel type; empty for a type the menu lacks.
+    static std::u16string WindowMenuItemOf(std::string const& type);
+    // A key the demo takes before the desktop does: ` maximises the frame under the pointer (or
+    // restores it). True when the key was taken.
+    bool HandleShortcut(char32_t key);
     // Opens the Window menu under its title in the menu bar and carries out the choice.
     void OpenWindowMenu();
     // Carries out a command of the Window menu; false for one it does not know.

@@ -8,6 +8,7 @@
 #include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
+#include "host/ui/Menu.h"
 #include "host/ui/Modal.h"
 #include "host/ui/ProgressCategoryContainer.h"
 #include "host/ui/controls/Controls.h"
@@ -178,22 +179,66 @@ void Tour::Run(std::string const& line) {
             throw TourError(std::string("usage: ") + usage);
         }
     };
+    // Opens the Window menu with a press on its title and clicks an item, as a hand would; the first
+    // time, a snapshot shows the menu open. A dialog the item opens is answered by answer.
+    auto choose = [&](std::u16string const& item,
+                      std::function<void(orvui::ui::UI_ModalWindow&)> answer = {}) {
+        bool first = !menuShown_;
+        menuShown_ = true;
+        AsTourStep([&] {
+            orvtest::ChooseMenuItem(
+                app_.GetAppWindow(), 0, item,
+                [&](orvui::utility::MenuWindow&) {
+                    if (first) {
+                        Snapshot("window-menu");
+                    }
+                },
+                answer);
+        });
+    };
+    // A dialog's button clicked, or the dialog cancelled when it has no such button.
+    auto press = [](orvui::ui::UI_ModalWindow& dialog, char const* button) {
+        if (orvui::ui::UI_Node* node = dialog.UI_FindNodeByID(button)) {
+            orvtest::ClickNode(node);
+        } else {
+            dialog.CancelModal();
+        }
+    };
     if (command == "switch" || command == "new") {
         std::u16string name = orvcore::utility::UTF8to16(Rest(line, command));
         if (name.empty()) {
             throw TourError("usage: " + command + " NAME");
         }
         if (command == "new") {
-            manager.CreateUserWorkspace(name);
-        } else if (!manager.HasNamedWorkspace(name) || !manager.SetCurrentWorkspace(name)) {
-            throw TourError("no workspace called '" + Rest(line, command) + "'");
+            // The name typed into the library's dialog and confirmed (and a workspace of that name
+            // replaced when it asks).
+            int turn = 0;
+            choose(u"New Workspace...", [&](orvui::ui::UI_ModalWindow& dialog) {
+                if (turn++ == 0) {
+                    orvtest::Type(name);
+                    Snapshot("new-workspace-dialog");
+                } else {
+                    press(dialog, "OK");
+                }
+            });
+            if (manager.GetCurrentWorkspace() != name) {
+                throw TourError("the workspace '" + Rest(line, command) + "' was not made");
+            }
+        } else {
+            if (!manager.HasNamedWorkspace(name)) {
+                throw TourError("no workspace called '" + Rest(line, command) + "'");
+            }
+            choose(name); // the workspaces head the Window menu
         }
     } else if (command == "drag") {
         need(5, "drag TYPE onto TYPE ZONE");
         DropZone::DropType zone = ZoneNamed(w[4]);
         TabPlace from = Find(workspace, w[1]);
         TabPlace onto = Find(workspace, w[3]);
-        AsTourStep([&] { orvtest::DragTabToZone(from.frame, from.index, onto.frame, zone); });
+        // A snapshot with the pointer in the zone: the overlay and where the panel would land.
+        AsTourStep([&] {
+            orvtest::DragTabToZone(from.frame, from.index, onto.frame, zone, [&] { Snapshot("drag-over"); });
+        });
     } else if (command == "float") {
         need(4, "float TYPE X Y");
         TabPlace from = Find(workspace, w[1]);
@@ -205,29 +250,40 @@ void Tour::Run(std::string const& line) {
         }
         AsTourStep([&] { orvtest::DragTabTo(from.frame, from.index, target); });
     } else if (command == "maximize") {
+        // The pointer over the frame, then the ` key, taken as the display takes it.
         need(2, "maximize TYPE");
         TabPlace place = Find(workspace, w[1]);
         orvtest::MoveTo(orvtest::Middle(place.frame->UI_GetGlobalRect()));
-        if (!utils::ToggleFrameMaximizationState(workspace)) {
+        if (!app_.HandleShortcut(U'`')) {
             throw TourError("the frame of '" + w[1] + "' cannot be maximised");
         }
     } else if (command == "toggle") {
         need(2, "toggle TYPE");
-        if (!workspace.FindCreator(w[1])) {
+        std::u16string item = DemoApp::WindowMenuItemOf(w[1]);
+        if (item.empty()) {
             throw TourError("unknown panel type '" + w[1] + "'");
         }
-        utils::ToggleTabState(workspace, w[1], false);
+        choose(item);
     } else if (command == "reset") {
+        // The Window menu's reset, confirmed in the library's dialog.
         need(1, "reset");
         if (!manager.HasCurrentWorkspace()) {
             throw TourError("no current workspace to reset");
         }
-        manager.RevertWorkspace(manager.GetCurrentWorkspace());
+        bool asked = false;
+        choose(u"Reset Workspace...", [&](orvui::ui::UI_ModalWindow& dialog) {
+            if (!asked) {
+                asked = true;
+                Snapshot("reset-dialog");
+            }
+            press(dialog, "OK");
+        });
+        if (!asked) {
+            throw TourError("the reset was not offered");
+        }
     } else if (command == "menu") {
         // A press on the menu bar's Window title, then a click on the item, as a hand would.
-        AsTourStep([&] {
-            orvtest::ChooseMenuItem(app_.GetAppWindow(), 0, orvcore::utility::UTF8to16(Rest(line, command)));
-        });
+        choose(orvcore::utility::UTF8to16(Rest(line, command)));
     } else if (command == "tool") {
         // Clicks on the palette, as a hand would: a button not yet active is activated by a click;
         // a sub-tool not yet selected is chosen from the menu a second click opens.

@@ -68,6 +68,8 @@ private:
     std::vector<std::filesystem::path> snapshots_;
     std::filesystem::path describe_;
     int step_ = 0;
+    // Whether the Window menu has been shown once (and its snapshot taken).
+    bool menuShown_ = false;
 };
 
 } // namespace orvdemo

@@ -98,11 +98,7 @@ int main(int argc, char** argv) {
                 }
                 orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing");
                 // The ` key maximises the frame under the pointer, or restores the layout.
-                display->SetShortcutHook([&app](char32_t ch) {
-                    return ch == U'`' &&
-                           orvworkspace::workspace::WorkspaceUtils::ToggleFrameMaximizationState(
-                               app.GetWorkspace());
-                });
+                display->SetShortcutHook([&app](char32_t ch) { return app.HandleShortcut(ch); });
                 display->Present();
                 if (!describe.empty()) {
                     // Written again whenever the screen changed, so that a driver outside always

@@ -110,10 +110,12 @@ public:
     // The rectangle `other` (by default f's sibling, when that is a frame) would get once f is
     // removed, worked out on a copy. Empty when there is no such frame.
     RectT PreviewRemoveFrame(Frame* f, Frame* other) const;
-    // The rectangle `moved` would get from being taken out of this tree (when it is in it, its
-    // neighbours closing up) and added at target's side, worked out on a copy: where a frame dragged
-    // within its own window lands. Empty when target is moved itself or has no copy.
-    RectT PreviewMoveFrame(Frame* moved, Frame* target, InsertionType side) const;
+    // Where a dragged frame lands: the rectangle newFrame would get from AddFrame(target, side, ...)
+    // once `leaving` (when given and in this tree; the dragged frame's old place) is taken out, its
+    // neighbours closing up. Worked out on a copy, like PreviewAddFrame, but in the part of the window
+    // that static border frames leave to the tree, as the real layout does. Empty when target is
+    // `leaving` or has no copy.
+    RectT PreviewMoveFrame(Frame* newFrame, Frame* target, InsertionType side, Frame* leaving) const;
 
     // --- Dragging ---
 
@@ -313,6 +315,9 @@ private:
     void DistributeExtent(Splitter* s, RectT const& rect, bool preferFirst, PointT const* delta);
     // The part of s's location on one side of its bar (all of it when a branch is hidden).
     RectT ChildRect(Splitter* s, bool first) const;
+    // What static border frames take of rect, in the order they are placed (into places, when
+    // given); returns the rest, which the tree fills.
+    RectT StaticBorderRects(RectT const& rect, std::vector<std::pair<Frame*, RectT>>* places) const;
     void PlaceStaticBorderFrames(RectT const& rect, RectT& remaining);
     void PlaceFrame(Frame* f, RectT const& rect);
     void DeleteSplittersBelow(LayoutManagerElement* e);

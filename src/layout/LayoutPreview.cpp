@@ -57,26 +57,27 @@ LayoutManager::LayoutManager(LayoutManager const& source, LayoutManagerHostInter
     ForEachNode(rootSplitter_.get(), [this](LayoutManagerElement& e) { e.SetLayoutManager(this); });
 }
 
-RectT LayoutManager::PreviewMoveFrame(Frame* moved, Frame* target, InsertionType side) const {
-    if (!moved || moved == target) {
+RectT LayoutManager::PreviewMoveFrame(Frame* newFrame, Frame* target, InsertionType side,
+                                      Frame* leaving) const {
+    if (!newFrame || (leaving && leaving == target)) {
         return RectT();
     }
     auto owned = std::make_unique<PreviewSplitter>(*rootSplitter_);
     PreviewSplitter* copy = owned.get();
     Frame* copiedTarget = target ? FindCopy(copy, target->GetHostInterface()) : nullptr;
-    Frame* copiedMoved = FindCopy(copy, moved->GetHostInterface());
+    Frame* copiedLeaving = leaving ? FindCopy(copy, leaving->GetHostInterface()) : nullptr;
     ProxyMgrHostInterface window;
-    FrameHostProxy newHost(moved->GetHostInterface());
+    FrameHostProxy newHost(newFrame->GetHostInterface());
     Frame added(nullptr, &newHost); // outlives the layout, which unlinks it on destruction
     // As in PreviewRemoveFrame, a collapse leaves copied parents alive outside the tree.
     std::set<Splitter*> all, reachable;
     CollectSplitters(copy, all);
     bool placed = false;
     {
-        LayoutManager preview(*this, &window, std::move(owned), containingRect_);
+        LayoutManager preview(*this, &window, std::move(owned), StaticBorderRects(containingRect_, nullptr));
         if (!target || copiedTarget) {
-            if (copiedMoved) {
-                preview.RemoveFrame(copiedMoved, false, false);
+            if (copiedLeaving) {
+                preview.RemoveFrame(copiedLeaving, false, false);
             }
             preview.AddFrame(copiedTarget, side, &added);
             placed = true;

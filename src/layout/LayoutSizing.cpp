@@ -118,39 +118,54 @@ void LayoutManager::PlaceFrame(Frame* f, RectT const& rect) {
     }
 }
 
-void LayoutManager::PlaceStaticBorderFrames(RectT const& rect, RectT& remaining) {
-    RectT& r = remaining;
+RectT LayoutManager::StaticBorderRects(RectT const& rect,
+                                       std::vector<std::pair<Frame*, RectT>>* places) const {
+    RectT r = rect;
+    auto place = [&](Frame* f, RectT const& at) {
+        if (places) {
+            places->emplace_back(f, at);
+        }
+    };
     if (Frame* top = GetStaticBorderFrame(Top)) {
         std::int32_t h = top->GetMinimumSize().y;
-        PlaceFrame(top, RectT(rect.left, rect.top, rect.width, h));
+        place(top, RectT(rect.left, rect.top, rect.width, h));
         r.top += h;
         r.height -= h;
     }
     Frame* left = GetStaticBorderFrame(Left);
     if (left && leftStaticBorderAsSecondTop_) {
         std::int32_t h = left->GetMinimumSize().y;
-        PlaceFrame(left, RectT(r.left, r.top, r.width, h));
+        place(left, RectT(r.left, r.top, r.width, h));
         r.top += h;
         r.height -= h;
     }
     if (Frame* bottom = GetStaticBorderFrame(Bottom)) {
         std::int32_t h = bottom->GetMinimumSize().y;
-        PlaceFrame(bottom, RectT(r.left, rect.Bottom() - h, r.width, h));
+        place(bottom, RectT(r.left, rect.Bottom() - h, r.width, h));
         r.height -= h;
     }
     if (leftStaticBorderAsSecondTop_) {
-        return; // a right strip has no place in this arrangement
+        return r; // a right strip has no place in this arrangement
     }
     if (left) {
         std::int32_t w = left->GetMinimumSize().x;
-        PlaceFrame(left, RectT(r.left, r.top, w, r.height));
+        place(left, RectT(r.left, r.top, w, r.height));
         r.left += w;
         r.width -= w;
     }
     if (Frame* right = GetStaticBorderFrame(Right)) {
         std::int32_t w = right->GetMinimumSize().x;
-        PlaceFrame(right, RectT(rect.Right() - w, r.top, w, r.height));
+        place(right, RectT(rect.Right() - w, r.top, w, r.height));
         r.width -= w;
+    }
+    return r;
+}
+
+void LayoutManager::PlaceStaticBorderFrames(RectT const& rect, RectT& remaining) {
+    std::vector<std::pair<Frame*, RectT>> places;
+    remaining = StaticBorderRects(rect, &places);
+    for (auto const& [frame, at] : places) {
+        PlaceFrame(frame, at);
     }
 }
 

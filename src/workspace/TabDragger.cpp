@@ -277,9 +277,9 @@ RectT TabDragger::GetLandingRect() const {
         LayoutManager* layout = targetWindow_->GetLayoutManager();
         auto side = LayoutManager::InsertionType(int(type) - 1);
         Frame* at = target ? target->GetLMFrame() : nullptr;
-        RectT local = ContentIsWholeSourceFrame()
-                          ? layout->PreviewMoveFrame(sourceFrame_->GetLMFrame(), at, side)
-                          : layout->PreviewAddFrame(at, side, sourceFrame_->GetLMFrame());
+        Frame* source = sourceFrame_->GetLMFrame();
+        RectT local =
+            layout->PreviewMoveFrame(source, at, side, ContentIsWholeSourceFrame() ? source : nullptr);
         sideKey_ = key;
         sideRect_ = local.IsEmpty() ? RectT() : targetWindow_->UI_LocalToGlobal(local);
         return sideRect_;

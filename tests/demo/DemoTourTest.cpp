@@ -22,6 +22,7 @@
 #include "support/SnapshotOnFailure.h"
 #include "support/TempDir.h"
 #include "support/UserActions.h"
+#include "workspace/TabDragger.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/WorkspaceUtils.h"
@@ -135,10 +136,22 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
     EXPECT_EQ(checked, steps.size());
     EXPECT_EQ(app->GetManager().GetCurrentWorkspace(), u"My Edit");
 
-    // A snapshot for the start and for every step, and one of the sub-tool menu open, each a real
-    // PNG of the screen.
-    ASSERT_EQ(tour.GetSnapshots().size(), steps.size() + 2);
-    EXPECT_NE(tour.GetSnapshots()[15].filename().string().find("tool-menu"), std::string::npos);
+    // A snapshot for the start and for every step, and those taken in the middle of steps: the
+    // Window menu open (the first time), each drag with the pointer in its zone, the sub-tool menu
+    // open, and the new-workspace and reset dialogs; each a real PNG of the screen.
+    std::vector<std::string> between;
+    for (auto const& file : tour.GetSnapshots()) {
+        std::string name = file.filename().string();
+        for (char const* kind :
+             {"window-menu", "drag-over", "tool-menu", "new-workspace-dialog", "reset-dialog"}) {
+            if (name.find(kind) != std::string::npos) {
+                between.push_back(kind);
+            }
+        }
+    }
+    EXPECT_EQ(between, (std::vector<std::string>{"window-menu", "drag-over", "drag-over", "tool-menu",
+                                                 "new-workspace-dialog", "reset-dialog"}));
+    ASSERT_EQ(tour.GetSnapshots().size(), steps.size() + 1 + between.size());
     for (auto const& file : tour.GetSnapshots()) {
         std::ifstream png(file, std::ios::binary);
         char magic[8] = {};
@@ -185,7 +198,11 @@ TEST_F(DemoTour, ABadLineIsReportedWithItsNumberAndChangesNothing) {
         EXPECT_THROW(tour.Run(bad), orvdemo::TourError) << bad;
     }
     EXPECT_EQ(Shape(), std::make_pair(6ul, std::size_t(1)));
-    EXPECT_EQ(tour.GetSnapshots().size(), 2u); // the start and the one good step
+    // The start, the one good step (with the pointer in its zone first), and the Window menu as it
+    // opened for the item it lacks: no bad step leaves a snapshot of its own.
+    ASSERT_EQ(tour.GetSnapshots().size(), 4u);
+    EXPECT_NE(tour.GetSnapshots()[1].filename().string().find("drag-over"), std::string::npos);
+    EXPECT_NE(tour.GetSnapshots()[3].filename().string().find("window-menu"), std::string::npos);
 }
 
 TEST_F(DemoTour, TheShippedWorkspaceIsOfferedAndCopiedWhenChosen) {
@@ -436,4 +453,35 @@ TEST_F(DemoTour, ARestartPutsTheMainWindowBackWhereItWasAndOnAMonitorThatIsStill
     EXPECT_TRUE(orvdemo::DemoApp::Monitor.Contains(orvui::ui::PointT(back.left, back.top)));
     EXPECT_LE(back.Right(), orvdemo::DemoApp::Monitor.Right());
     EXPECT_EQ(back.width, left.width);
+}
+
+TEST_F(DemoTour, TheLandingPreviewCoversWhereThePanelLandsBelowTheToolPalette) {
+    auto& workspace = app->GetWorkspace();
+    long index = -1;
+    TabPanel* controls = WorkspaceUtils::FindFirstTabOfType(workspace, "controls", &index);
+    TabPanel* program = WorkspaceUtils::FindFirstTabOfType(workspace, "program");
+    ASSERT_NE(controls, nullptr);
+    ASSERT_NE(program, nullptr);
+    auto* from = dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(controls->GetFrame());
+    auto* onto = dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(program->GetFrame());
+    for (auto zone : {orvworkspace::workspace::DropZone::Right, orvworkspace::workspace::DropZone::Top}) {
+        orvui::ui::RectT landing;
+        orvtest::DragTabToZone(from, index, onto, zone, [&] {
+            auto* dragger = dynamic_cast<orvworkspace::workspace::TabDragger*>(workspace.GetTracker());
+            ASSERT_NE(dragger, nullptr);
+            landing = dragger->GetLandingRect();
+        });
+        auto* landed = dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(controls->GetFrame());
+        ASSERT_NE(landed, nullptr);
+        EXPECT_EQ(landed->UI_GetGlobalRect(), landing) << orvtest::ZoneName(zone);
+        // Back into a tab beside the source monitor for the next side.
+        from = landed;
+        index = 0;
+        orvtest::DragTabToZone(from, 0,
+                               dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(
+                                   WorkspaceUtils::FindFirstTabOfType(workspace, "source")->GetFrame()),
+                               orvworkspace::workspace::DropZone::Center);
+        from = dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(controls->GetFrame());
+        index = from->IndexOf(controls);
+    }
 }

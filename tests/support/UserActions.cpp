@@ -44,14 +44,18 @@ std::string FrameName(WorkspaceFrame const* frame) {
     throw UserActionError(what);
 }
 
-// Runs an action that opens a menu, with a driver that gives the menu's first turn to choose; any
-// later modal (a dialog the item opens) goes unanswered. Returns what choose returned, false when
-// no menu opened.
-bool WithMenu(std::function<bool(MenuWindow&)> const& choose, std::function<void()> const& open) {
+// Runs an action that opens a menu, with a driver that gives the menu's first turn to choose; the
+// turns of any later modal (a dialog the item opens) go to later, or unanswered without one.
+// Returns what choose returned, false when no menu opened.
+bool WithMenu(std::function<bool(MenuWindow&)> const& choose, std::function<void()> const& open,
+              std::function<void(orvui::ui::UI_ModalWindow&)> const& later = {}) {
     bool opened = false;
     bool chosen = false;
     orvui::ui::ScopedModalDriver driver([&](orvui::ui::UI_ModalWindow& modal) {
         if (opened) {
+            if (later) {
+                later(modal);
+            }
             return;
         }
         opened = true;
@@ -212,8 +216,8 @@ void ClickTab(WorkspaceFrame const* frame, long index) {
     Click(OnTab(frame, index));
 }
 
-void DragTabToZone(WorkspaceFrame const* from, long tab, WorkspaceFrame const* onto,
-                   DropZone::DropType zone) {
+void DragTabToZone(WorkspaceFrame const* from, long tab, WorkspaceFrame const* onto, DropZone::DropType zone,
+                   std::function<void()> const& beforeRelease) {
     TopLevelWindow* window = Need(onto, "frame").GetTopLevelWindow();
     Press(OnTab(from, tab));
     GlideTo(Middle(onto->UI_GetGlobalRect()));
@@ -231,6 +235,9 @@ void DragTabToZone(WorkspaceFrame const* from, long tab, WorkspaceFrame const* o
     if (active != zone) {
         AbandonDrag("the pointer is in the drop zone '" + ZoneName(active) + "' of " + FrameName(onto) +
                     ", not in its zone '" + ZoneName(zone) + "'");
+    }
+    if (beforeRelease) {
+        beforeRelease();
     }
     Release(target);
 }
@@ -273,14 +280,19 @@ void ChooseFlyoutItem(WorkspaceFrame const* frame, unsigned long command) {
     }
 }
 
-void ChooseMenuItem(orvui::ui::NativeWindow window, std::size_t title, std::u16string const& item) {
+void ChooseMenuItem(orvui::ui::NativeWindow window, std::size_t title, std::u16string const& item,
+                    std::function<void(MenuWindow&)> const& whileOpen,
+                    std::function<void(orvui::ui::UI_ModalWindow&)> const& answer) {
     std::string offered;
     bool chosen = WithMenu(
         [&](MenuWindow& menu) {
             offered = Offered(menu);
+            if (whileOpen) {
+                whileOpen(menu);
+            }
             return ClickItemNamed(menu, item);
         },
-        [&] { Click(Middle(Desktop::Get().GetMenuBarItemRect(window, title))); });
+        [&] { Click(Middle(Desktop::Get().GetMenuBarItemRect(window, title))); }, answer);
     if (!chosen) {
         throw UserActionError("the menu has no item '" + orvcore::utility::UTF16to8(item) + "' (it offers " +
                               (offered.empty() ? std::string("no menu") : offered) + ")");

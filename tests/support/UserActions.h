@@ -11,6 +11,7 @@
 #include "layout/DropZone.h"
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -80,11 +81,13 @@ void ClickTab(orvworkspace::workspace::WorkspaceFrame const* frame, long index);
 // --- Drags ---
 
 // Presses a frame's tab, glides over the middle of another frame (or the same), on into the zone of a
-// type of the overlay shown there, and releases. Throws, having ended the drag with Escape so nothing
-// docks, when no frame overlay is offered or the pointer lands in another zone.
+// type of the overlay shown there, and releases (calling beforeRelease, when given, with the pointer
+// in the zone). Throws, having ended the drag with Escape so nothing docks, when no frame overlay is
+// offered or the pointer lands in another zone.
 void DragTabToZone(orvworkspace::workspace::WorkspaceFrame const* from, long tab,
                    orvworkspace::workspace::WorkspaceFrame const* onto,
-                   orvworkspace::workspace::DropZone::DropType zone);
+                   orvworkspace::workspace::DropZone::DropType zone,
+                   std::function<void()> const& beforeRelease = {});
 // Presses a frame's tab, glides to a point of the desktop and releases there: torn off, it floats.
 void DragTabTo(orvworkspace::workspace::WorkspaceFrame const* from, long tab, orvui::ui::PointT to);
 // Presses at a point (a splitter bar, a gripper), glides to another and releases there.
@@ -100,10 +103,13 @@ bool ClickItemOfCommand(orvui::utility::MenuWindow& menu, unsigned long command)
 // Opens a frame's flyout menu with a click on its menu button and clicks the item of a command.
 // Throws when the menu has no such item (the menu is then cancelled).
 void ChooseFlyoutItem(orvworkspace::workspace::WorkspaceFrame const* frame, unsigned long command);
-// Presses a title of a window's menu bar and clicks the item of that text in the menu it opens; a
-// dialog the item opens goes unanswered and is cancelled. Throws when the menu has no such item,
-// naming the items it offers.
-void ChooseMenuItem(orvui::ui::NativeWindow window, std::size_t title, std::u16string const& item);
+// Presses a title of a window's menu bar and clicks the item of that text in the menu it opens
+// (calling whileOpen, when given, with the menu shown). A dialog the item opens is driven by answer,
+// called on each turn of its loop as a modal driver is; without one it goes unanswered and is
+// cancelled. Throws when the menu has no such item, naming the items it offers.
+void ChooseMenuItem(orvui::ui::NativeWindow window, std::size_t title, std::u16string const& item,
+                    std::function<void(orvui::utility::MenuWindow&)> const& whileOpen = {},
+                    std::function<void(orvui::ui::UI_ModalWindow&)> const& answer = {});
 
 // --- Keys ---
 
