@@ -403,3 +403,35 @@ TEST_F(TabWellTest, NarrowWellsSqueezeTheirTabsAndCutTheNamesInsideThem) {
     }
     narrow.reset();
 }
+
+TEST_F(TabWellTest, CloseBoxesGripperAndMenuArrowTakeTheThemesTabInk) {
+    // A theme whose tab text is red: the glyph images are painted in it, whatever their own colours,
+    // so they read on a light theme as on a dark one.
+    auto& editor = dynamic_cast<KeyframeThemeEditor&>(Theme::Get());
+    editor.SetColorKeyValue(color::TabText, 0.5f, ThemeKeyValue{0, 1, 1, 1, true});
+    struct Restore {
+        KeyframeThemeEditor& editor;
+        ~Restore() {
+            editor.ClearColorKeyValue(color::TabText);
+            Theme::Get().Update();
+        }
+    } restore{editor};
+    Theme::Get().Update();
+    NotifyThemeChanged();
+    canvasor::Image shot = Desktop::Get().Snapshot();
+    // Whether an area around a point holds red ink.
+    auto inked = [&](PointT at, int reach) {
+        for (int y = at.y - reach; y <= at.y + reach; ++y) {
+            for (int x = at.x - reach; x <= at.x + reach; ++x) {
+                canvasor::ColorRGBA p = shot.Pixel(x, y);
+                if (p.r > 0.6f && p.g < 0.35f && p.b < 0.35f) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(OnCloseBox(0), 5)) << "close box";
+    EXPECT_TRUE(inked(Middle(well->GetFlyout()->GetGlobalGripperRect()), 5)) << "gripper";
+    EXPECT_TRUE(inked(Middle(well->GetFlyout()->GetGlobalMenuButtonRect()), 5)) << "menu arrow";
+}

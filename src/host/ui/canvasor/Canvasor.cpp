@@ -152,6 +152,20 @@ void Canvasor::DrawImage(Image const& image, RectF const& r, float opacity) {
     cairo_restore(cr_);
 }
 
+void Canvasor::DrawImageTinted(Image const& image, RectF const& r, ColorRGBA const& ink) {
+    if (image.IsEmpty() || image.Width() == 0 || image.Height() == 0) {
+        return;
+    }
+    cairo_save(cr_);
+    cairo_translate(cr_, r.left, r.top);
+    if (r.width != float(image.Width()) || r.height != float(image.Height())) {
+        cairo_scale(cr_, r.width / image.Width(), r.height / image.Height());
+    }
+    cairo_set_source_rgba(cr_, ink.r, ink.g, ink.b, ink.a);
+    cairo_mask_surface(cr_, image.Surface(), 0, 0);
+    cairo_restore(cr_);
+}
+
 void Canvasor::Save() {
     cairo_save(cr_);
 }

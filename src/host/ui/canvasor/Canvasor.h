@@ -71,6 +71,10 @@ public:
 
     // An image scaled into a rectangle, at an opacity.
     void DrawImage(Image const& image, RectF const& rect, float opacity = 1.0f);
+    // Paints a colour through the image's coverage (its alpha), ignoring its own colours: a glyph
+    // image (a close box, an arrow, a gripper's dots) takes the theme's ink, so it reads on a light
+    // theme as on a dark one.
+    void DrawImageTinted(Image const& image, RectF const& rect, ColorRGBA const& ink);
 
     // The drawing state: Save and Restore pair up, as do PushOpacity and PopOpacity.
     void Save();

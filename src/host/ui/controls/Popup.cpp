@@ -117,8 +117,10 @@ void UI_Popup::UI_Draw(canvasor::Canvasor& c) {
     }
     c.DrawText(orvcore::utility::UTF16to8(shown), PointF(6, (r.height - 13) / 2), canvasor::Font(), ink);
     if (canvasor::FileImageP arrow = ui::UI_NodeManager::Get()->GetImage("DownArrow")) {
-        c.DrawImage(arrow->GetImage(), RectF(r.width - 16, (r.height - float(arrow->Height())) / 2,
-                                             float(arrow->Width()), float(arrow->Height())));
+        c.DrawImageTinted(arrow->GetImage(),
+                          RectF(r.width - 16, (r.height - float(arrow->Height())) / 2, float(arrow->Width()),
+                                float(arrow->Height())),
+                          ink);
     }
 }
 

@@ -175,15 +175,19 @@ void UI_TabWellFlyout::UI_Draw(Canvasor& c) {
                                            ui::GetColor(ui::color::GripperTop),
                                            ui::GetColor(ui::color::GripperBottom)});
     if (canvasor::FileImageP grip = ui::UI_NodeManager::Get()->GetImage("gripper")) {
-        c.DrawImage(grip->GetImage(),
-                    RectF(g.left + (g.width - grip->Width()) / 2, g.top + (g.height - grip->Height()) / 2,
-                          float(grip->Width()), float(grip->Height())));
+        c.DrawImageTinted(grip->GetImage(),
+                          RectF(g.left + (g.width - grip->Width()) / 2,
+                                g.top + (g.height - grip->Height()) / 2, float(grip->Width()),
+                                float(grip->Height())),
+                          ui::GetColor(ui::color::TabText));
     }
     RectF m = MenuButtonRect();
     if (canvasor::FileImageP arrow = ui::UI_NodeManager::Get()->GetImage("DownArrow")) {
-        c.DrawImage(arrow->GetImage(),
-                    RectF(m.left + (m.width - arrow->Width()) / 2, m.top + (m.height - arrow->Height()) / 2,
-                          float(arrow->Width()), float(arrow->Height())));
+        c.DrawImageTinted(arrow->GetImage(),
+                          RectF(m.left + (m.width - arrow->Width()) / 2,
+                                m.top + (m.height - arrow->Height()) / 2, float(arrow->Width()),
+                                float(arrow->Height())),
+                          ui::GetColor(ui::color::TabText));
     }
 }
 
@@ -761,7 +765,7 @@ void UI_TabWell::DrawItem(Canvasor& c, long index) {
     }
     if (RectF box = item.CloseBoxRect(); box.width > 0) {
         if (canvasor::FileImageP image = ui::UI_NodeManager::Get()->GetImage("closebox")) {
-            c.DrawImage(image->GetImage(), box);
+            c.DrawImageTinted(image->GetImage(), box, ui::GetColor(ui::color::TabText));
         }
     }
     if (RectF lock = item.LockRect(); lock.width > 0) {
@@ -819,9 +823,10 @@ void UI_TablessDragger::UI_Draw(Canvasor& c) {
                                                    ui::GetColor(ui::color::GripperBottom)});
         }
         if (canvasor::FileImageP grip = ui::UI_NodeManager::Get()->GetImage("gripper")) {
-            c.DrawImage(grip->GetImage(),
-                        RectF((r.width - grip->Width()) / 2, (r.height - grip->Height()) / 2,
-                              float(grip->Width()), float(grip->Height())));
+            c.DrawImageTinted(grip->GetImage(),
+                              RectF((r.width - grip->Width()) / 2, (r.height - grip->Height()) / 2,
+                                    float(grip->Width()), float(grip->Height())),
+                              ui::GetColor(ui::color::TabText));
         }
     }
 }
