@@ -78,9 +78,6 @@ bool OS_TopLevelWindow::RestoreWindowStateData(orvcore::proplist::PropList const
     placement.minPosition = PointT(minPos[0], minPos[1]);
     placement.maxPosition = PointT(maxPos[0], maxPos[1]);
     placement.normal = WINtoORV(WinRect{normal[0], normal[1], normal[2], normal[3]});
-    // Saved on a monitor that is gone (a laptop off its dock), the window comes back on the nearest
-    // one rather than out of reach, as a window restored from its saved size and position does.
-    orvui::utility::OS_MonitorInfo(false).EnsureRectIsVisible(placement.normal, false);
     ApplyWindowStateData(placement);
     return true;
 }

@@ -502,3 +502,20 @@ TEST_F(DesktopTest, ClosingTheActiveFloatingWindowGivesTheKeyboardBackToItsOwner
     desktop().DestroyNativeWindow(third->GetPlatformWindow());
     EXPECT_EQ(desktop().GetActiveWindow(), main->GetPlatformWindow());
 }
+
+TEST_F(DesktopTest, APlacementOnAMonitorThatIsGoneComesBackOnTheNearestOne) {
+    desktop().SetMonitors({RectT(0, 0, 1920, 1080), RectT(1920, 0, 1920, 1080)});
+    auto w = MakeWindow(RectT(100, 100, 400, 300));
+    WindowPlacement onSecond = desktop().GetPlacement(w->GetPlatformWindow());
+    onSecond.normal = RectT(2500, 200, 600, 400);
+    desktop().SetPlacement(w->GetPlatformWindow(), onSecond);
+    EXPECT_EQ(w->UI_GetGlobalStructureRect(), RectT(2500, 200, 600, 400)) << "there while the monitor is";
+    desktop().SetMonitors({RectT(0, 0, 1920, 1080)});
+    desktop().SetPlacement(w->GetPlatformWindow(), onSecond);
+    RectT back = w->UI_GetGlobalStructureRect();
+    EXPECT_EQ(back, RectT(1920 - 600, 200, 600, 400)) << "against the nearest edge of the first";
+    // A title bar still reachable on a monitor is left alone, even with most of the window off it.
+    onSecond.normal = RectT(1800, 500, 600, 400);
+    desktop().SetPlacement(w->GetPlatformWindow(), onSecond);
+    EXPECT_EQ(w->UI_GetGlobalStructureRect(), RectT(1800, 500, 600, 400));
+}

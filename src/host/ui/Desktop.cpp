@@ -6,6 +6,7 @@
 
 #include "host/core/ThreadActivity.h"
 #include "host/core/Threads.h"
+#include "host/ui/MonitorInfo.h"
 #include "host/ui/NodeManager.h"
 #include "host/ui/OS_Window.h"
 
@@ -490,10 +491,16 @@ WindowPlacement Desktop::GetPlacement(NativeWindow w) const {
     return placement;
 }
 
-void Desktop::SetPlacement(NativeWindow w, WindowPlacement const& placement) {
+void Desktop::SetPlacement(NativeWindow w, WindowPlacement const& asked) {
     NativeWindowRecord* record = Find(w);
     if (!record) {
         return;
+    }
+    // As the platforms do, a restored rectangle whose title bar lies on no monitor (saved on one that
+    // is gone: a laptop off its dock) is moved onto the nearest monitor rather than left out of reach.
+    WindowPlacement placement = asked;
+    if (!(record->style & style::Child)) {
+        utility::MonitorInfo().EnsureRectIsVisible(placement.normal, false);
     }
     record->normalRect = placement.normal;
     record->placementFlags = placement.flags;
