@@ -12,6 +12,7 @@
 #endif
 #include "Tour.h"
 #include "host/ui/Desktop.h"
+#include "sharedui/ThemeColorEditorPanel.h"
 #include "workspace/WorkspaceUtils.h"
 
 #include <cstdlib>
@@ -43,6 +44,19 @@ std::filesystem::path FreshFolder(char const* stem) {
             return p;
         }
     }
+}
+
+// A folder the demo ships (workspaces, themes): beside an installed binary under
+// share/orvworkspace/demo, else where the build found it in the source tree.
+std::string ShippedFolder(char const* name, char const* inSourceTree) {
+    std::error_code ignored;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    std::filesystem::path installed =
+        self.parent_path().parent_path() / "share" / "orvworkspace" / "demo" / name;
+    if (!self.empty() && std::filesystem::is_directory(installed, ignored)) {
+        return installed.string();
+    }
+    return inSourceTree;
 }
 
 } // namespace
@@ -85,7 +99,14 @@ int main(int argc, char** argv) {
     try {
         orvui::ui::Desktop::Reset();
         orvui::ui::Desktop::Get().SetMonitors({orvdemo::DemoApp::Monitor});
-        std::string shipped = ORVDEMO_WORKSPACES_DIR;
+        std::string shipped = ShippedFolder("workspaces", ORVDEMO_WORKSPACES_DIR);
+        // An installed demo's theme editor opens on the installed themes.
+        std::string themes = ShippedFolder("themes", "");
+        auto useShippedThemes = [&themes] {
+            if (!themes.empty()) {
+                orvworkspace::sharedui::SetThemeFileFolder(std::u16string(themes.begin(), themes.end()));
+            }
+        };
 #ifdef ORV_WITH_SDL
         if (!headless && script.empty() && std::getenv("DISPLAY")) {
             std::string why;
@@ -97,6 +118,7 @@ int main(int argc, char** argv) {
                     ::setenv("ORV_PREFS_DIR", prefs.c_str(), 1);
                 }
                 orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing");
+                useShippedThemes();
                 // The ` key maximises the frame under the pointer, or restores the layout.
                 display->SetShortcutHook([&app](char32_t ch) { return app.HandleShortcut(ch); });
                 display->Present();
@@ -131,6 +153,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(prefsFolder);
         ::setenv("ORV_PREFS_DIR", prefsFolder.c_str(), 1);
         orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing");
+        useShippedThemes();
         orvdemo::Tour steps(app, outFolder);
         if (!describe.empty()) {
             steps.SetDescribeFile(describe);

@@ -24,9 +24,10 @@ set(allowed_frames ${model})
 set(allowed_persistence ${model} persistence)
 set(allowed_manager ${model} persistence manager)
 set(allowed_sharedui ${model} persistence manager sharedui)
+set(allowed_hosting ${model} persistence manager host/ui_sdl hosting)
 
 set(folders host/core host/ui host/ui/canvasor host/ui/controls host/ui_sdl layout platform workspace
-    frames persistence manager sharedui)
+    frames persistence manager sharedui hosting)
 
 # The folder whose internals `folder` may see: its own, or its partner's in the model.
 function(internal_peers folder out)

@@ -1,0 +1,171 @@
+// The start-up helper: the desktop, the screen when there is one, the main window and its
+// workspace; the arrangement kept in a file; the event loop; the way out in order.
+#include "hosting/Host.h"
+
+#include "host/core/Error.h"
+#include "host/core/PropList.h"
+#include "host/core/PropListUtils.h"
+#include "host/ui/Desktop.h"
+#include "persistence/WorkspaceDocument.h"
+#include "workspace/TabPanel.h"
+#include "workspace/TopLevelWindow.h"
+#include "workspace/Workspace.h"
+#ifdef ORV_WITH_SDL
+#include "host/ui_sdl/SdlBackend.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orvworkspace::hosting {
+
+using orvui::ui::Desktop;
+
+// A panel type registered with a factory.
+class Host::Creator : public workspace::TabCreator {
+public:
+    Creator(std::string type, PanelFactory make, PanelClosing closing)
+        : TabCreator(std::move(type))
+        , make_(std::move(make))
+        , closing_(closing) {}
+    boost::intrusive_ptr<workspace::TabPanel>
+    CreateTabPanel(workspace::Workspace* ws, workspace::WorkspaceFrameBase* frame) const override {
+        return make_(ws, frame);
+    }
+    bool HidesWhenClosed() const override { return closing_ == PanelClosing::Hide; }
+
+private:
+    PanelFactory make_;
+    PanelClosing closing_;
+};
+
+// The screen, when the application shows on one.
+struct Host::Screen {
+#ifdef ORV_WITH_SDL
+    std::unique_ptr<orvui::sdl::SdlBackend> backend;
+#endif
+};
+
+namespace {
+
+// Whether the process can reach a screen at all (an X or Wayland display).
+bool HasScreen() {
+    char const* x = std::getenv("DISPLAY");
+    char const* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+std::u16string PathText(std::filesystem::path const& path) {
+    return path.u16string();
+}
+
+} // namespace
+
+Host::Host(HostOptions options)
+    : options_(std::move(options))
+    , screen_(std::make_unique<Screen>()) {
+    Desktop::Reset();
+    if (options_.display != Display::Headless) {
+        std::string why = "the library was built without a display backend";
+#ifdef ORV_WITH_SDL
+        if (HasScreen()) {
+            screen_->backend = orvui::sdl::SdlBackend::Open(why);
+        } else {
+            why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        }
+#endif
+        if (options_.display == Display::Screen && !IsOnScreen()) {
+            throw std::runtime_error("no screen to show on: " + why);
+        }
+    }
+    namespace style = orvui::ui::style;
+    bool menu = !options_.menuTitles.empty();
+    appWindow_ = Desktop::Get().CreateNativeWindow(
+        options_.title, style::Popup | style::Caption | style::SizingFrame | style::Visible, 0, 0,
+        options_.mainWindow, nullptr, menu);
+    if (menu) {
+        Desktop::Get().SetMenuBar(appWindow_, options_.menuTitles);
+    }
+    workspace_ = new workspace::Workspace;
+    workspace_->AttachToClientApp(nullptr, nullptr, appWindow_, nullptr, false);
+}
+
+Host::~Host() {
+    try {
+        SaveLayout();
+    } catch (orvcore::config::Error const& error) {
+        // On the way out there is no one left to ask; say what was not kept.
+        std::fprintf(stderr, "orvworkspace: the arrangement was not saved: %s\n", error.what());
+    }
+    workspace_.reset();
+    Desktop::Get().DestroyNativeWindow(appWindow_);
+    screen_.reset(); // the screen closes last: nothing shows on it any more
+}
+
+workspace::Workspace& Host::GetWorkspace() const {
+    return *workspace_;
+}
+
+workspace::TopLevelWindow& Host::GetMainWindow() const {
+    return *workspace_->GetMainTopLevelWindow();
+}
+
+bool Host::IsOnScreen() const {
+#ifdef ORV_WITH_SDL
+    return screen_ && screen_->backend != nullptr;
+#else
+    return false;
+#endif
+}
+
+void Host::AddPanelType(std::string type, PanelFactory make, PanelClosing closing) {
+    workspace_->RegisterTabCreator(new Creator(std::move(type), std::move(make), closing));
+}
+
+bool Host::Start(std::function<void(workspace::TopLevelWindow&)> const& makeDefault) {
+    if (!options_.layoutFile.empty() && std::filesystem::exists(options_.layoutFile)) {
+        try {
+            orvcore::proplist::PropList document;
+            orvcore::proplist::utils::LoadPropList(PathText(options_.layoutFile), document, true);
+            if (workspace::RestoreWorkspace(*workspace_, document, true, true, false)) {
+                return true;
+            }
+        } catch (orvcore::config::Error const& error) {
+            // A damaged file must not stop the application: it starts with the default, and the
+            // file stays as it was until the next save replaces it.
+            std::fprintf(stderr, "orvworkspace: %s: %s; starting with the default arrangement\n",
+                         options_.layoutFile.string().c_str(), error.what());
+        }
+    }
+    if (makeDefault) {
+        makeDefault(GetMainWindow());
+    }
+    return false;
+}
+
+void Host::SaveLayout() const {
+    if (options_.layoutFile.empty() || !workspace_) {
+        return;
+    }
+    orvcore::proplist::PropList document;
+    workspace::SaveWorkspace(*workspace_, document, options_.title);
+    if (options_.layoutFile.has_parent_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options_.layoutFile.parent_path(), ignored);
+    }
+    orvcore::proplist::utils::SavePropList(PathText(options_.layoutFile), document);
+}
+
+int Host::Run() {
+#ifdef ORV_WITH_SDL
+    if (screen_->backend) {
+        screen_->backend->Run();
+        return 0;
+    }
+#endif
+    Desktop::Get().ProcessPendingWork();
+    return 0;
+}
+
+} // namespace orvworkspace::hosting
