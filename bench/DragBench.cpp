@@ -1,7 +1,8 @@
 // One step of a drag, as the pointer delivers it (a mouse move through the headless desktop):
 // - a tab drag over a 4K window of 64 frames with a drop-zone overlay shown, the pointer moving
-//   between two zones of the target frame (the active zone changes every step and is repainted, and
-//   the landing preview, on as by default, moves between the frame and its left half);
+//   between two side zones of the target frame (the active zone changes every step and is
+//   repainted, and the landing preview, on as by default, is worked out with a what-if layout and
+//   moves between the frame's left and bottom halves);
 // - the same with the pointer crossing between two frames (the overlay is remade every step);
 // - a splitter bar dragged one pixel to and fro over 256 frames: the root's bar and a bar between
 //   two frames.
@@ -76,8 +77,10 @@ void BM_TabDragStepWithinOverlay(benchmark::State& state) {
         state.SkipWithError("no overlay over the target frame");
         return;
     }
-    PointT a = InZone(*overlay, DropZone::Center);
-    PointT b = InZone(*overlay, DropZone::Left);
+    // Two side zones: each step works out where the panel would land anew (a what-if layout of
+    // the window), as well as repainting the overlay and moving the landing preview.
+    PointT a = InZone(*overlay, DropZone::Left);
+    PointT b = InZone(*overlay, DropZone::Bottom);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;

@@ -192,6 +192,9 @@ void DemoApp::OnWindowMessage(orvui::ui::OS_Event* event) {
 }
 
 void DemoApp::Describe(std::ostream& out) const {
+    if (workspace_->GetTracker()) {
+        out << "dragging\n"; // a tab, frame or splitter bar, until it is released or cancelled
+    }
     std::size_t index = 0;
     for (TopLevelWindow* window : workspace_->GetWindows()) {
         // Each window's place, chrome included ("main" or "floating"), then its frames and tabs.

@@ -91,7 +91,8 @@ public:
     bool HandleCommand(unsigned long command);
 
     // Where things are on the desktop, one per line, for scripts that drive the demo from outside:
-    // "window INDEX main|floating LEFT TOP WIDTH HEIGHT" (each window, chrome included), then its
+    // "dragging" while a drag is under way, "window INDEX main|floating LEFT TOP WIDTH HEIGHT" (each
+    // window, chrome included), then its
     // "frame TYPE LEFT TOP WIDTH HEIGHT" (each frame, named by its front tab) and "tab TYPE X Y" (the
     // centre of each tab).
     void Describe(std::ostream& out) const;

@@ -3,6 +3,7 @@
 
 #include "frames/WorkspaceBorderElement.h"
 #include "frames/WorkspaceFrame.h"
+#include "host/core/Error.h"
 #include "host/core/Profiling.h"
 #include "host/core/ScIncDec.h"
 #include "host/ui/Desktop.h"
@@ -131,7 +132,15 @@ void TabDragger::Track(PointT const& point, KeyboardEvent const* keyEvent) {
         return;
     }
     orvcore::debug::ScopedProfileTimer timer("tab drag step");
-    ScIncDec tracking(trackingDepth_);
+    {
+        ScIncDec tracking(trackingDepth_);
+        TrackStep(point, keyEvent);
+    }
+    // Whatever the step did (docked, tore the content off, found nothing), the preview follows.
+    UpdateLanding();
+}
+
+void TabDragger::TrackStep(PointT const& point, KeyboardEvent const* keyEvent) {
     lastPoint_ = point;
     UpdateTarget(keyEvent);
     RectT edgeRect;
@@ -235,7 +244,6 @@ void TabDragger::Track(PointT const& point, KeyboardEvent const* keyEvent) {
             dragWindow_->SetDragPosition(lastPoint_, wholeFrame_);
         }
     }
-    UpdateLanding();
 }
 
 WorkspaceFrame* TabDragger::OverlayTarget(DropZoneOverlayWindow const& overlay) const {
@@ -327,7 +335,7 @@ LandingPreviewWindow* TabDragger::GetLandingPreview() const {
 
 void TabDragger::UpdateLanding() {
     RectT rect = GetLandingRect();
-    if (rect.IsEmpty()) {
+    if (rect.IsEmpty() || ended_) {
         HideLanding();
         return;
     }
@@ -340,7 +348,7 @@ void TabDragger::UpdateLanding() {
         }
         // Above the overlay (which a new zone makes again), so that its border shows untinted.
         Desktop::Get().BringToFront(landing_->GetPlatformWindow());
-    } catch (...) {
+    } catch (orvcore::config::Error const&) {
         // The preview is a courtesy: a window that cannot be made leaves the drag as it was.
         landing_.reset();
     }

@@ -83,6 +83,8 @@ public:
     RectT GetLandingRect() const;
 
 private:
+    // What Track does before the landing preview follows.
+    void TrackStep(PointT const& point, orvui::ui::KeyboardEvent const* keyEvent);
     // The step both Track and Apply start with: the window and frame beneath the pointer.
     void UpdateTarget(orvui::ui::KeyboardEvent const* keyEvent);
     // One docking step; final on release.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The demo on a real (virtual) X display, driven with X pointer and key events and window requests:
 # - a tab dragged onto another frame's right edge makes a new frame there;
-# - Escape pressed in the middle of a drag cancels it: released, nothing docks;
+# - a tab dragged off the window floats, and dragged back onto its frame docks there again;
+# - floated again, its window's close button closes it, and the keyboard still reaches the main
+#   window: Escape pressed in the middle of the next drag cancels it, and released, nothing docks;
 # - the ` key maximises the frame under the pointer;
 # - the window follows moves and resizes made from outside (xdotool windowmove and windowsize);
 # - a SIGTERM makes the demo save on its way out, and the next start puts the window back where it
@@ -57,6 +59,28 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     sleep 0.3
     xdotool mouseup 1; sleep 0.5
 
+    # The media browser floats off the window and docks back onto the project frame.
+    drag_tab_to() {
+        read -r _ _ fx fy < <(grep "^tab $1 " "$WORK/where.txt")
+        xdotool mousemove "$fx" "$fy"; sleep 0.2
+        xdotool mousedown 1; sleep 0.2
+        glide "$fx" "$fy" "$2" "$3"
+        sleep 0.3
+        xdotool mouseup 1; sleep 0.5
+    }
+    drag_tab_to media 1780 700
+    await "window 1 floating"
+    read -r _ _ left top width height < <(grep "^frame project " "$WORK/where.txt")
+    drag_tab_to media $((left + width / 2)) $((top + height / 2))
+    if grep -q "^window 1 " "$WORK/where.txt"; then fail "the media browser did not dock back"; fi
+    # Floated again and closed with the close button of the floating window.
+    drag_tab_to media 1780 700
+    await "window 1 floating"
+    read -r _ _ _ left top width height < <(grep "^window 1 floating " "$WORK/where.txt")
+    xdotool mousemove $((left + width - 3 - 15)) $((top + 3 + 11)); sleep 0.2
+    xdotool click 1; sleep 0.5
+    if grep -q "^window 1 " "$WORK/where.txt"; then fail "the floating window did not close"; fi
+
     # Escape in the middle of a drag: the meters, dragged onto the program monitor, stay put.
     read -r _ _ mx my < <(grep "^tab meters " "$WORK/where.txt")
     before="$(grep "^frame meters " "$WORK/where.txt")"
@@ -65,7 +89,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     xdotool mousedown 1; sleep 0.2
     glide "$mx" "$my" $((left + 30)) $((top + height / 2))
     sleep 0.3
+    await "dragging"
     xdotool key Escape; sleep 0.3
+    if grep -q "^dragging" "$WORK/where.txt"; then fail "Escape did not reach the drag"; fi
     xdotool mouseup 1; sleep 0.5
     [ "$(grep "^frame meters " "$WORK/where.txt")" = "$before" ] || fail "the cancelled drag moved the meters"
 

@@ -69,3 +69,29 @@ TEST_F(LayoutPreview, ClosedSlotsDoNotExistInAPreview) {
     EXPECT_EQ(Shape(), "V(a,_)");
     EXPECT_TRUE(layout->HasAnyReanimatableFrames());
 }
+
+TEST_F(LayoutPreview, AMovedFrameLeavesItsPlaceFirstAndStaticBarsKeepTheirs) {
+    Build("V(a,H(b,c))", RectT(0, 0, 800, 600));
+    Frame* a = Named("a");
+    Frame* b = Named("b");
+    Frame* c = Named("c");
+    std::string dump = Dump();
+    auto calls = Calls();
+    // c leaves the right column: b fills it, and c takes the right half of b's whole height.
+    EXPECT_EQ(layout->PreviewMoveFrame(c, b, LayoutManager::Right, c), RectT(600, 0, 200, 600));
+    // Not leaving (a tab of a frame that keeps others), the column stays split.
+    EXPECT_EQ(layout->PreviewMoveFrame(c, b, LayoutManager::Right, nullptr), RectT(600, 0, 200, 300));
+    // Beside the whole layout, after leaving.
+    EXPECT_EQ(layout->PreviewMoveFrame(a, nullptr, LayoutManager::Bottom, a), RectT(0, 300, 800, 300));
+    EXPECT_EQ(layout->PreviewMoveFrame(c, c, LayoutManager::Left, c), RectT()) << "beside itself";
+    EXPECT_EQ(Dump(), dump);
+    EXPECT_EQ(Calls(), calls);
+
+    // A bar along the top takes its height from the tree, in the preview as on screen.
+    Frame* bar = NewFrame("bar", PointT(0, 40));
+    layout->SetStaticBorderFrame(bar, RectT(0, 0, 800, 600), LayoutManager::Top, true);
+    ASSERT_EQ(RectOf(a), RectT(0, 40, 400, 560));
+    EXPECT_EQ(layout->PreviewMoveFrame(c, a, LayoutManager::Top, c), RectT(0, 40, 400, 280));
+    // PreviewAddFrame lays its copy out in the whole containing rectangle, bar or not.
+    EXPECT_EQ(layout->PreviewAddFrame(a, LayoutManager::Top, c).top, 0);
+}

@@ -358,6 +358,16 @@ int MixedBlocks(Image const& image, RectT area) {
 }
 } // namespace
 
+TEST(Canvas, AnImageAtAFractionalScaleKeepsItsLogicalSize) {
+    Image image(401, 301, 1.5);
+    EXPECT_EQ(image.Width(), 401);
+    EXPECT_EQ(image.Height(), 301);
+    EXPECT_EQ(image.PixelWidth(), 602); // 601.5 device pixels, rounded up
+    EXPECT_EQ(image.PixelHeight(), 452);
+    EXPECT_EQ(image.Clone().Width(), 401);
+    EXPECT_EQ(image.Clone().Scale(), 1.5);
+}
+
 TEST_F(DesktopTest, AtTwiceTheDensityWindowsKeepTheirSizeAndDrawSharpTextAndLines) {
     auto window = MakeWindow(RectT(100, 100, 300, 200));
     boost::intrusive_ptr<Lettering> text(new Lettering);

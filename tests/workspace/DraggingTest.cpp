@@ -503,7 +503,7 @@ TEST_F(Dragging, TheLandingPreviewStandsOutOverDarkContentAndTheHostCanTurnItOff
     EXPECT_FALSE(Looks(SeenAt(PointT(landing.left, mid.y)), accent, 0.1f));
     Desktop::Get().MouseUp(Middle(left->UI_GetGlobalRect()));
 
-    // Turned off, the drag shows only the specified overlay.
+    // Turned off, the drag shows only the drop-zone overlay.
     workspace->SetLandingPreviewEnabled(false);
     Press(OnTab(right, 1));
     GlideTo(Middle(left->UI_GetGlobalRect()));
@@ -512,6 +512,19 @@ TEST_F(Dragging, TheLandingPreviewStandsOutOverDarkContentAndTheHostCanTurnItOff
     EXPECT_EQ(Dragger()->GetLandingPreview(), nullptr);
     EXPECT_FALSE(Looks(SeenAt(PointT(landing.left, mid.y)), accent, 0.1f));
     Release(Middle(left->UI_GetGlobalRect()));
+}
+
+TEST_F(Dragging, TheLandingPreviewGoesWhenTheContentIsTornOff) {
+    LeavesWindows(2);
+    Press(OnTab(right, 1));
+    GlideTo(Middle(left->UI_GetGlobalRect()));
+    ASSERT_NE(Dragger()->GetLandingPreview(), nullptr);
+    RectT outer = main->UI_GetGlobalStructureRect();
+    PointT outside(outer.Right() + 150, outer.top + 200);
+    MoveTo(outside); // nothing beneath: torn off at once
+    ASSERT_NE(Dragger()->GetDragWindow(), nullptr);
+    EXPECT_EQ(Dragger()->GetLandingPreview(), nullptr);
+    Release(outside);
 }
 
 TEST_F(Dragging, AWindowsOnlyFrameIsNotOfferedThatWindowsEdges) {

@@ -126,6 +126,11 @@ RectT SdlBackend::ToDevice(RectT const& r) const {
     return RectT::FromEdges(device(r.left), device(r.top), device(r.Right()), device(r.Bottom()));
 }
 
+bool SdlBackend::FollowsPointer(unsigned windowId) const {
+    ui::NativeWindowRecord const* record = Desktop::Get().Record(NativeOf(windowId));
+    return record && record->opacity < 1.0f;
+}
+
 PointT SdlBackend::Global(unsigned windowId, int x, int y) const {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
     int wx = 0, wy = 0;
@@ -184,14 +189,19 @@ NativeWindow SdlBackend::NativeOf(unsigned windowId) const {
     return 0;
 }
 
-bool SdlBackend::Requested(NativeWindow w, RectT const& rect, bool position) const {
-    auto it = requested_.find(w);
-    if (it == requested_.end()) {
+bool SdlBackend::TakeEcho(NativeWindow w, PointT device, bool position) {
+    // Positions and sizes asked for are kept apart (a request may change one and not the other, and
+    // each comes back as an event of its own). An event equal to one of them is its echo: that
+    // request and the older ones are answered, so a later move of the person's own to the same
+    // place is taken for what it is.
+    auto found = requested_.find(w);
+    if (found == requested_.end()) {
         return false;
     }
-    for (RectT const& r : it->second) {
-        if (position ? (r.left == rect.left && r.top == rect.top)
-                     : (r.width == rect.width && r.height == rect.height)) {
+    std::deque<PointT>& asked = position ? found->second.positions : found->second.sizes;
+    for (auto it = asked.rbegin(); it != asked.rend(); ++it) {
+        if (*it == device) {
+            asked.erase(asked.begin(), it.base());
             return true;
         }
     }
@@ -229,13 +239,17 @@ void SdlBackend::FeedWindowEvent(SDL_WindowEvent const& event) {
         // follows, with the user-resize notices a drag of its chrome gives. The backend's own
         // placements come back as events too; those are recognised and ignored.
         bool moved = event.event == SDL_WINDOWEVENT_MOVED;
+        if (TakeEcho(w, PointT(event.data1, event.data2), moved)) {
+            break;
+        }
+        // Device to logical by rounding, the inverse of ToDevice, so that no window drifts at a
+        // fractional scale.
+        auto logical = [&](int v) { return int(std::lround(v / scale_)); };
         RectT r = record->rect;
-        PointT at = ToLogical(event.data1, event.data2, scale_);
-        RectT wanted = moved ? RectT(at.x, at.y, r.width, r.height)
-                             : RectT(r.left, r.top, int(std::lround(event.data1 / scale_)),
-                                     int(std::lround(event.data2 / scale_)));
-        if (wanted == r || record->showState != ui::ShowState::Normal || Requested(w, wanted, moved) ||
-            wanted.width <= 0 || wanted.height <= 0) {
+        RectT wanted = moved ? RectT(logical(event.data1), logical(event.data2), r.width, r.height)
+                             : RectT(r.left, r.top, logical(event.data1), logical(event.data2));
+        if (wanted == r || record->showState != ui::ShowState::Normal || wanted.width <= 0 ||
+            wanted.height <= 0) {
             break;
         }
         ui::OS_Window* object = record->object;
@@ -263,16 +277,32 @@ void SdlBackend::Feed(SDL_Event const& event) {
         FeedWindowEvent(event.window);
         break;
     case SDL_MOUSEMOTION:
-        desktop.MouseMove(Global(event.motion.windowID, event.motion.x, event.motion.y));
+        // Event coordinates are relative to the window they came through. A window that follows
+        // the pointer (a torn-off tab on its way) is moved between events, so its coordinates may
+        // be measured from a place it has left: its moves are not taken (the pointer's moves come
+        // through the window that holds the press), and a release through it happens where the
+        // pointer last moved.
+        if (!FollowsPointer(event.motion.windowID)) {
+            desktop.MouseMove(Global(event.motion.windowID, event.motion.x, event.motion.y));
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
+        // While a button is down the pointer belongs to the application, off its windows too: a tab
+        // dragged onto the bare desktop must still be followed there to be torn off. (Capturing needs
+        // one of the application's windows to have the keyboard focus; see Turn.)
+        SDL_CaptureMouse(SDL_TRUE);
         desktop.SetModifiers(Modifiers());
         desktop.MouseDown(Global(event.button.windowID, event.button.x, event.button.y),
                           Button(event.button.button), event.button.clicks);
         break;
     case SDL_MOUSEBUTTONUP:
+        if (!(SDL_GetMouseState(nullptr, nullptr) & ~SDL_BUTTON(event.button.button))) {
+            SDL_CaptureMouse(SDL_FALSE);
+        }
         desktop.SetModifiers(Modifiers());
-        desktop.MouseUp(Global(event.button.windowID, event.button.x, event.button.y),
+        desktop.MouseUp(FollowsPointer(event.button.windowID)
+                            ? desktop.GetMousePosition()
+                            : Global(event.button.windowID, event.button.x, event.button.y),
                         Button(event.button.button));
         break;
     case SDL_MOUSEWHEEL: {
@@ -345,9 +375,16 @@ bool SdlBackend::Turn(int waitMs) {
     // The window the desktop made active (another one closing, a click) gets the display's keyboard
     // focus too, so that keys keep arriving.
     NativeWindow active = desktop.GetActiveWindow();
-    if (active != raised_) {
+    ui::NativeWindowRecord const* activeRecord = desktop.Record(active);
+    bool passThrough = activeRecord && (activeRecord->opacity < 1.0f ||
+                                        (activeRecord->exStyle & ui::style::MouseTransparent));
+    if (active != raised_ && !passThrough) {
         if (auto shown = windows_.find(active); shown != windows_.end()) {
+            // Raised and given the keyboard focus outright: without a window manager nobody else
+            // would give it, and a focus left on a window that has gone leaves the keys and the
+            // pointer capture with no window at all.
             SDL_RaiseWindow(shown->second);
+            SDL_SetWindowInputFocus(shown->second);
             raised_ = active;
         }
     }
@@ -423,18 +460,20 @@ void SdlBackend::Present() {
         int x = 0, y = 0, width = 0, height = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &width, &height);
-        if (x != d.left || y != d.top || width != d.width || height != d.height) {
-            // Remembered, so that the window manager's echo of it is not taken for a move of its own.
-            std::deque<RectT>& asked = requested_[w];
-            asked.push_back(r);
+        // What is asked for is remembered, so that the window manager's echo of it is not taken
+        // for a move of its own.
+        auto remember = [](std::deque<PointT>& asked, PointT value) {
+            asked.push_back(value);
             if (asked.size() > 16) {
                 asked.pop_front();
             }
-        }
+        };
         if (x != d.left || y != d.top) {
+            remember(requested_[w].positions, PointT(d.left, d.top));
             SDL_SetWindowPosition(window, d.left, d.top);
         }
         if (width != d.width || height != d.height) {
+            remember(requested_[w].sizes, PointT(d.width, d.height));
             SDL_SetWindowSize(window, d.width, d.height);
         }
         int fromX = d.left - deviceArea.left, fromY = d.top - deviceArea.top;

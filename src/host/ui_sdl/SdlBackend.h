@@ -69,16 +69,25 @@ private:
     void FeedWindowEvent(SDL_WindowEvent const& event);
     // The desktop window an SDL window shows; 0 for none.
     ui::NativeWindow NativeOf(unsigned windowId) const;
-    // Whether the backend itself recently asked for this position (or size) of the window.
-    bool Requested(ui::NativeWindow w, ui::RectT const& rect, bool position) const;
+    // Whether a window event's position (or size), in device pixels, is the echo of one the backend
+    // asked for; it and the requests before it are then forgotten.
+    bool TakeEcho(ui::NativeWindow w, ui::PointT device, bool position);
     ui::PointT Global(unsigned windowId, int x, int y) const;
+    // Whether an SDL window shows a desktop window that follows the pointer (below full opacity, so
+    // passed through by the desktop's own hit tests).
+    bool FollowsPointer(unsigned windowId) const;
     // Shows the desktop's current cursor as the nearest system cursor.
     void ShowCursor();
 
     double scale_ = 1;
     std::map<ui::NativeWindow, SDL_Window*> windows_;
-    // The last rectangles the backend gave each window, newest last.
-    std::map<ui::NativeWindow, std::deque<ui::RectT>> requested_;
+    // The positions and sizes (device pixels) the backend gave each window and has not yet seen come
+    // back, newest last.
+    struct Requests {
+        std::deque<ui::PointT> positions;
+        std::deque<ui::PointT> sizes;
+    };
+    std::map<ui::NativeWindow, Requests> requested_;
     ui::NativeWindow raised_ = 0;
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
     // The desktop's stacking count at the last picture; a change means the picture is out of date.

@@ -46,8 +46,10 @@ Image::Image(int width, int height, double scale) {
     if (!(scale > 0)) {
         scale = 1;
     }
-    int w = int(std::ceil((width > 0 ? width : 1) * scale));
-    int h = int(std::ceil((height > 0 ? height : 1) * scale));
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+    int w = int(std::ceil(width_ * scale));
+    int h = int(std::ceil(height_ * scale));
     surface_ = Own(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     cairo_surface_set_device_scale(surface_.get(), scale, scale);
 }
@@ -60,6 +62,8 @@ Image Image::FromPNG(std::string const& bytes) {
     }
     ReadState state{&bytes, 0};
     image.surface_ = Own(cairo_image_surface_create_from_png_stream(ReadBytes, &state));
+    image.width_ = image.PixelWidth();
+    image.height_ = image.PixelHeight();
     return image;
 }
 
@@ -103,10 +107,10 @@ int Image::PixelHeight() const {
     return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0;
 }
 int Image::Width() const {
-    return int(std::lround(PixelWidth() / Scale()));
+    return surface_ ? width_ : 0;
 }
 int Image::Height() const {
-    return int(std::lround(PixelHeight() / Scale()));
+    return surface_ ? height_ : 0;
 }
 
 ColorRGBA Image::Pixel(int x, int y) const {

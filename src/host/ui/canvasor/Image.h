@@ -50,6 +50,10 @@ public:
 
 private:
     std::shared_ptr<cairo_surface_t> surface_;
+    // The logical size, kept as asked: at a fractional scale the device size rounds up, and
+    // dividing it back would not always give the same number.
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // A decoded image file, as the draw supplier makes it.
