@@ -275,7 +275,13 @@ RectT TabDragger::GetLandingRect() const {
     case DropZone::Left:
     case DropZone::Bottom:
     case DropZone::Right: {
-        LandingKey key{targetWindow_.get(), target, type, targetWindow_->UI_GetGlobalClientRect(),
+        LandingKey key{targetWindow_.get(),
+                       target,
+                       target ? target->UI_GetGlobalRect() : RectT(),
+                       type,
+                       sourceFrame_.get(),
+                       ContentIsWholeSourceFrame(),
+                       targetWindow_->UI_GetGlobalClientRect(),
                        targetWindow_->GetFrameCount()};
         if (key == sideKey_) {
             return sideRect_;

@@ -131,15 +131,20 @@ private:
     bool ended_ = false;
     boost::intrusive_ptr<LandingPreviewWindow> landing_;
     // What the last side-zone preview was worked out for, so that a pointer moving within one zone
-    // does not copy the layout again: window, frame, zone, the window's size and frame count.
+    // does not copy the layout again: window, target frame and where it stands, zone, the dragged
+    // content, the window's size and frame count (any change to the arrangement changes one of them).
     struct LandingKey {
         TopLevelWindow const* window = nullptr;
         WorkspaceFrame const* frame = nullptr;
+        RectT frameRect;
         DropZone::DropType type = DropZone::None;
+        WorkspaceFrame const* source = nullptr;
+        bool wholeSource = false;
         RectT client;
         std::size_t frames = 0;
         bool operator==(LandingKey const& o) const {
-            return window == o.window && frame == o.frame && type == o.type && client == o.client &&
+            return window == o.window && frame == o.frame && frameRect == o.frameRect && type == o.type &&
+                   source == o.source && wholeSource == o.wholeSource && client == o.client &&
                    frames == o.frames;
         }
     };
