@@ -10,16 +10,19 @@
 
 inline std::atomic<std::uint64_t> allocations{0};
 
-void* operator new(std::size_t size) {
+// None of these is inlined: inlined into a caller, a malloc or free would meet the other operator's
+// result there, and the compiler would take the pair for a mismatch.
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }

@@ -6,6 +6,8 @@
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
 #include "host/ui/Desktop.h"
+#include "manager/Manager.h"
+#include "manager/WorkspaceDirs.h"
 #include "persistence/WorkspaceDocument.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
@@ -92,11 +94,23 @@ Host::Host(HostOptions options)
 }
 
 Host::~Host() {
-    try {
-        SaveLayout();
-    } catch (orvcore::config::Error const& error) {
-        // On the way out there is no one left to ask; say what was not kept.
-        std::fprintf(stderr, "orvworkspace: the arrangement was not saved: %s\n", error.what());
+    // On the way out there is no one left to ask; what cannot be kept is said on stderr.
+    auto keep = [](char const* what, auto&& save) {
+        try {
+            save();
+        } catch (orvcore::config::Error const& error) {
+            std::fprintf(stderr, "orvworkspace: %s was not saved: %s\n", what, error.what());
+        }
+    };
+    keep("the arrangement", [&] { SaveLayout(); });
+    if (manager_) {
+        keep("the current workspace", [&] {
+            if (manager_->HasCurrentWorkspace()) {
+                manager_->SaveWorkspace(manager_->GetCurrentWorkspace());
+            }
+        });
+        keep("the workspace settings", [&] { manager_->FlushManagerSettings(); });
+        manager_.reset(); // before the workspace it manages
     }
     workspace_.reset();
     Desktop::Get().DestroyNativeWindow(appWindow_);
@@ -155,6 +169,39 @@ void Host::SaveLayout() const {
         std::filesystem::create_directories(options_.layoutFile.parent_path(), ignored);
     }
     orvcore::proplist::utils::SavePropList(PathText(options_.layoutFile), document);
+}
+
+workspace::Manager& Host::UseManager(workspace::BuiltInWorkspaceProviderBase* builtIns,
+                                     workspace::SystemWorkspaceProviderBase* system) {
+    std::u16string saved, archived, settings;
+    if (options_.preferencesFolder.empty()) {
+        workspaceutils::GetWorkspaceDirs(nullptr, saved, archived, settings);
+    } else {
+        std::filesystem::path folder = options_.preferencesFolder;
+        std::filesystem::create_directories(folder / "SavedWorkspaces");
+        std::filesystem::create_directories(folder / "ArchivedWorkspaces");
+        saved = PathText(folder / "SavedWorkspaces");
+        archived = PathText(folder / "ArchivedWorkspaces");
+        settings = PathText(folder / "WSMgrCfg");
+    }
+    manager_.reset(); // a second call starts over
+    manager_ =
+        std::make_unique<workspace::Manager>(*workspace_, saved, archived, settings, builtIns, system, false);
+    manager_->Initialize();
+    return *manager_;
+}
+
+bool Host::StartWorkspace(std::u16string const& name) {
+    if (!manager_) {
+        return false;
+    }
+    // The first workspace also puts the main window back where it was left; later switches leave it.
+    manager_->SetSizeMainFrame(true);
+    struct Afterwards {
+        workspace::Manager& manager;
+        ~Afterwards() { manager.SetSizeMainFrame(false); }
+    } afterwards{*manager_};
+    return manager_->SetCurrentWorkspace(name);
 }
 
 int Host::Run() {

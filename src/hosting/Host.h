@@ -28,6 +28,9 @@
 #include <vector>
 
 namespace orvworkspace::workspace {
+class BuiltInWorkspaceProviderBase;
+class Manager;
+class SystemWorkspaceProviderBase;
 class TopLevelWindow;
 class Workspace;
 class WorkspaceFrameBase;
@@ -58,6 +61,9 @@ struct HostOptions {
     std::filesystem::path layoutFile;
     // The titles of the main window's menu bar; none gives the window no menu bar.
     std::vector<std::u16string> menuTitles;
+    // Where a manager (UseManager) keeps its workspaces and settings; empty: the user's preferences
+    // folder ($ORV_PREFS_DIR, else $XDG_CONFIG_HOME/orvworkspace or ~/.config/orvworkspace).
+    std::filesystem::path preferencesFolder;
 };
 
 class Host {
@@ -100,6 +106,17 @@ public:
     // when it cannot be written.
     void SaveLayout() const;
 
+    // Keeps arrangements as named workspaces instead of one layout file: the host's built-in ones
+    // (and shipped files, with a system provider; both must outlive the Host), the user's copies and
+    // new ones, in the preferences folder. Returns the manager, initialised. On the way out the
+    // current workspace and the manager's settings are saved.
+    workspace::Manager& UseManager(workspace::BuiltInWorkspaceProviderBase* builtIns,
+                                   workspace::SystemWorkspaceProviderBase* system = nullptr);
+    // Makes a workspace current at start, putting the main window back where it was left; false when
+    // there is no such workspace (or no manager). A workspace that cannot be read or kept raises the
+    // manager's error.
+    bool StartWorkspace(std::u16string const& name);
+
     // Runs the event loop until the application is asked to quit (its window's close button, or
     // SIGINT or SIGTERM); headless, runs the work that is due and returns. Returns 0.
     int Run();
@@ -111,6 +128,7 @@ private:
     HostOptions options_;
     orvui::ui::NativeWindow appWindow_ = 0;
     boost::intrusive_ptr<workspace::Workspace> workspace_;
+    std::unique_ptr<workspace::Manager> manager_;
     std::unique_ptr<Screen> screen_;
 };
 

@@ -58,6 +58,15 @@ twice() {
 }
 twice "$work/build/hello_host" "$work/cmake-layout.xml"
 
+# The manager's example: the built-ins listed, Review laid out and kept as the user's copy.
+listed="$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/build/workspaces_host" "$work/prefs" Review)" \
+    || fail "workspaces_host failed"
+[ "$listed" = "$(printf 'Editing\nReview (current)')" ] || fail "workspaces_host listed: $listed"
+grep -lq "<ustring>notes</ustring>" "$work"/prefs/SavedWorkspaces/*.xml || fail "Review was not kept"
+if env -u DISPLAY -u WAYLAND_DISPLAY "$work/build/workspaces_host" "$work/prefs" Nowhere 2>/dev/null; then
+    fail "workspaces_host opened a workspace that does not exist"
+fi
+
 export PKG_CONFIG_PATH="$(dirname "$pc")"
 # shellcheck disable=SC2046
 c++ -o "$work/hello_pc" "$work/examples/hello_host/main.cpp" $(pkg-config --cflags --libs orvworkspace) \
