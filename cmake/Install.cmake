@@ -12,6 +12,10 @@ if(TARGET orvui_sdl)
     set(ORV_WITH_SDL ON)
 endif()
 set(ORV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvworkspace)
+# Shared libraries carry the version; 0.x releases may break the interface between minor versions.
+set_target_properties(${ORV_PACKAGE_TARGETS} PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 
 install(TARGETS ${ORV_PACKAGE_TARGETS}
     EXPORT orvworkspaceTargets

@@ -65,8 +65,8 @@ std::u16string PathText(std::filesystem::path const& path) {
 } // namespace
 
 Host::Host(HostOptions options)
-    : options_(std::move(options))
-    , screen_(std::make_unique<Screen>()) {
+    : screen_(std::make_unique<Screen>())
+    , options_(std::move(options)) {
     Desktop::Reset();
     if (options_.display != Display::Headless) {
         std::string why = "the library was built without a display backend";
@@ -77,8 +77,12 @@ Host::Host(HostOptions options)
             why = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
         }
 #endif
-        if (options_.display == Display::Screen && !IsOnScreen()) {
-            throw std::runtime_error("no screen to show on: " + why);
+        if (!IsOnScreen()) {
+            if (options_.display == Display::Screen) {
+                throw std::runtime_error("no screen to show on: " + why);
+            }
+            // Said, so that an application that meant to show and did not knows why.
+            std::fprintf(stderr, "orvworkspace: running headless: %s\n", why.c_str());
         }
     }
     namespace style = orvui::ui::style;
@@ -86,11 +90,18 @@ Host::Host(HostOptions options)
     appWindow_ = Desktop::Get().CreateNativeWindow(
         options_.title, style::Popup | style::Caption | style::SizingFrame | style::Visible, 0, 0,
         options_.mainWindow, nullptr, menu);
-    if (menu) {
-        Desktop::Get().SetMenuBar(appWindow_, options_.menuTitles);
+    try {
+        if (menu) {
+            Desktop::Get().SetMenuBar(appWindow_, options_.menuTitles);
+        }
+        workspace_ = new workspace::Workspace;
+        workspace_->AttachToClientApp(nullptr, nullptr, appWindow_, nullptr, false);
+    } catch (...) {
+        // Nothing half made is left behind: a destructor does not run for a constructor that threw.
+        workspace_.reset();
+        Desktop::Get().DestroyNativeWindow(appWindow_);
+        throw;
     }
-    workspace_ = new workspace::Workspace;
-    workspace_->AttachToClientApp(nullptr, nullptr, appWindow_, nullptr, false);
 }
 
 Host::~Host() {
@@ -98,7 +109,7 @@ Host::~Host() {
     auto keep = [](char const* what, auto&& save) {
         try {
             save();
-        } catch (orvcore::config::Error const& error) {
+        } catch (std::exception const& error) {
             std::fprintf(stderr, "orvworkspace: %s was not saved: %s\n", what, error.what());
         }
     };

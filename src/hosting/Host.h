@@ -125,11 +125,12 @@ private:
     class Creator;
     struct Screen;
 
+    // First made, last gone: the screen outlives everything shown on it.
+    std::unique_ptr<Screen> screen_;
     HostOptions options_;
     orvui::ui::NativeWindow appWindow_ = 0;
     boost::intrusive_ptr<workspace::Workspace> workspace_;
     std::unique_ptr<workspace::Manager> manager_;
-    std::unique_ptr<Screen> screen_;
 };
 
 } // namespace orvworkspace::hosting

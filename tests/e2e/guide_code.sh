@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The hosting guide shows only code that is built: every C++ block of docs/GUIDE.md must appear, line
-# for line, in one of the examples (which the package test builds against the installed package).
+# The hosting guide and the README show only code that is built: every C++ block of docs/GUIDE.md
+# and README.md must appear, line for line, in one of the examples (which the package test builds
+# against the installed package).
 # Usage: guide_code.sh SOURCE_DIR
 set -euo pipefail
 source="$1"
 python3 - "$source" <<'PY'
 import pathlib, re, sys
 root = pathlib.Path(sys.argv[1])
-guide = (root / "docs" / "GUIDE.md").read_text()
+# The guide's blocks, and the README's (its hello-world).
+guide = (root / "docs" / "GUIDE.md").read_text() + (root / "README.md").read_text()
 examples = "\n".join(p.read_text() for p in sorted((root / "examples").glob("*/main.cpp")))
 blocks = re.findall(r"```cpp\n(.*?)```", guide, re.S)
 if not blocks:

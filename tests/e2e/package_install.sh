@@ -53,8 +53,16 @@ twice() {
         grep -q "<ustring>$type</ustring>" "$layout" || fail "$program saved no $type panel"
     done
     cp "$layout" "$layout.first"
+    # The arrangement as left by the person: the browser and the mixer change places (in the file).
+    # The next run must restore that, not build its default again, and save it unchanged.
+    sed -e 's|<ustring>browser</ustring>|<ustring>SWAP</ustring>|g' \
+        -e 's|<ustring>mixer</ustring>|<ustring>browser</ustring>|g' \
+        -e 's|<ustring>SWAP</ustring>|<ustring>mixer</ustring>|g' "$layout.first" >"$layout.edited"
+    cp "$layout.edited" "$layout"
     env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$layout"
-    cmp -s "$layout.first" "$layout" || fail "$program did not restore what it saved"
+    cmp -s "$layout.edited" "$layout" || fail "$program did not restore the arrangement it was left with"
+    cmp -s "$layout.first" "$layout" && fail "$program saved its default again"
+    return 0
 }
 twice "$work/build/hello_host" "$work/cmake-layout.xml"
 
