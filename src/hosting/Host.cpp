@@ -64,10 +64,22 @@ std::u16string PathText(std::filesystem::path const& path) {
 
 } // namespace
 
+namespace {
+// The Host that owns the desktop now, if any.
+Host const* living = nullptr;
+} // namespace
+
 Host::Host(HostOptions options)
     : screen_(std::make_unique<Screen>())
     , options_(std::move(options)) {
+    if (living) {
+        throw std::logic_error(
+            "a second orvworkspace Host while the first lives: they would share one desktop");
+    }
     Desktop::Reset();
+    if (!options_.monitors.empty()) {
+        Desktop::Get().SetMonitors(options_.monitors);
+    }
     if (options_.display != Display::Headless) {
         std::string why = "the library was built without a display backend";
 #ifdef ORV_WITH_SDL
@@ -102,6 +114,7 @@ Host::Host(HostOptions options)
         Desktop::Get().DestroyNativeWindow(appWindow_);
         throw;
     }
+    living = this;
 }
 
 Host::~Host() {
@@ -126,6 +139,7 @@ Host::~Host() {
     workspace_.reset();
     Desktop::Get().DestroyNativeWindow(appWindow_);
     screen_.reset(); // the screen closes last: nothing shows on it any more
+    living = nullptr;
 }
 
 workspace::Workspace& Host::GetWorkspace() const {

@@ -12,7 +12,8 @@
 //   host.Start([](orvworkspace::workspace::TopLevelWindow& main) { main.CreateRootFrame("notes", true, true);
 //   }); return host.Run();
 //
-// One Host at a time: it owns the process's desktop (Desktop::Reset at construction). The screen is
+// One Host at a time: it owns the process's desktop (Desktop::Reset at construction), and a second
+// one while the first lives throws std::logic_error. The screen is
 // the SDL2 backend's, when the package was built with it; a host linked without it always runs
 // headless. Everything runs on the thread that made the Host.
 #pragma once
@@ -55,6 +56,9 @@ struct HostOptions {
     std::u16string title = u"orvworkspace";
     // The main window's place on a first start (later starts put it back where it was left).
     orvui::ui::RectT mainWindow{40, 30, 1280, 800};
+    // The monitors of a headless run (screen coordinates); empty: one of 1920 × 1080. On a screen,
+    // its own monitors count.
+    std::vector<orvui::ui::RectT> monitors;
     Display display = Display::Automatic;
     // Where the arrangement is kept between runs: restored by Start, saved by SaveLayout and on the
     // way out. Empty: nothing is kept.
@@ -69,7 +73,8 @@ struct HostOptions {
 class Host {
 public:
     // Makes the desktop (and opens the screen as the options say), the main window and the
-    // workspace attached to it. Throws std::runtime_error when Display::Screen finds no screen.
+    // workspace attached to it. Throws std::runtime_error when Display::Screen finds no screen, and
+    // std::logic_error while another Host lives.
     explicit Host(HostOptions options = {});
     // Saves the arrangement (SaveLayout; a failure is reported on stderr) and takes the workspace,
     // the main window and the screen down.

@@ -4,6 +4,7 @@
 // through the manager.
 #include "hosting/Host.h"
 #include "host/core/PropList.h"
+#include "host/ui/Desktop.h"
 #include "manager/Manager.h"
 #include "manager/WorkspaceProviders.h"
 #include "persistence/WorkspaceBuilder.h"
@@ -108,6 +109,15 @@ TEST(Host, ASaveThatCannotBeWrittenIsReportedOnTheWayOutAndLosesNothingElse) {
         EXPECT_ANY_THROW(host.SaveLayout());
     } // the destructor reports and carries on
     EXPECT_FALSE(std::filesystem::exists(blocker / "layout.xml"));
+}
+
+TEST(Host, OneAtATimeOnTheMonitorsItIsGiven) {
+    hosting::HostOptions options = Headless();
+    options.monitors = {orvui::ui::RectT(0, 0, 1280, 1024), orvui::ui::RectT(1280, 0, 1920, 1080)};
+    hosting::Host host(options);
+    EXPECT_EQ(orvui::ui::Desktop::Get().GetMonitors(), options.monitors);
+    EXPECT_THROW(hosting::Host second(Headless()), std::logic_error);
+    EXPECT_EQ(orvui::ui::Desktop::Get().GetMonitors(), options.monitors) << "the first host's desktop stays";
 }
 
 TEST(Host, AScreenThatMustBeThereAndIsNotIsAnError) {
