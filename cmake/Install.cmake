@@ -81,6 +81,8 @@ install(FILES ${PROJECT_BINARY_DIR}/package/orvworkspace.pc DESTINATION ${CMAKE_
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orvworkspace)
 
+install(TARGETS orvws RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 if(TARGET orvdemo)
     install(TARGETS orvdemo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/apps/demo/workspaces ${PROJECT_SOURCE_DIR}/apps/demo/themes

@@ -1,0 +1,470 @@
+// Reading a workspace document key by key, for the outline and the check.
+#include "Inspect.h"
+
+#include "host/core/PropList.h"
+#include "host/core/TextConversion.h"
+
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+namespace orvws {
+
+using orvcore::proplist::PropList;
+
+namespace {
+
+constexpr char const* Version = "1.2";
+// Deeper trees are refused by a restore, so that a hostile document cannot exhaust the stack.
+constexpr int MaxDepth = 64;
+
+std::string Text16(PropList const& list, std::string const& key) {
+    std::u16string value;
+    return list.GetValue(key, value) ? orvcore::utility::UTF16to8(value) : std::string();
+}
+
+std::string Quoted(std::string const& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::vector<std::string> Strings(PropList const& list, std::string const& key) {
+    std::vector<std::string> values;
+    list.GetValue(key, values);
+    return values;
+}
+
+std::vector<std::int32_t> Ints(PropList const& list, std::string const& key) {
+    std::vector<std::int32_t> values;
+    list.GetValue(key, values);
+    return values;
+}
+
+std::string Join(std::vector<std::string> const& parts, char const* between) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        out += (i ? between : "") + parts[i];
+    }
+    return out;
+}
+
+// The child under a "Sub1"/"Sub2" list: its kind ("Splitter", "Frame", "FrameProxy") and list.
+struct Child {
+    std::string kind;
+    PropList const* list = nullptr;
+};
+Child ChildOf(PropList const* side) {
+    if (side) {
+        for (char const* kind : {"Splitter", "Frame", "FrameProxy"}) {
+            if (PropList const* list = side->GetSubList(kind)) {
+                return {kind, list};
+            }
+        }
+    }
+    return {};
+}
+
+std::string LineOf(Child const& child, int depth) {
+    if (!child.list || depth > MaxDepth) {
+        return "0";
+    }
+    if (child.kind == "FrameProxy") {
+        return "_";
+    }
+    if (child.kind == "Frame") {
+        std::string name = Join(Strings(*child.list, "TabIDs"), "+");
+        return name.empty() ? "-" : name;
+    }
+    bool vertical = false;
+    child.list->GetValue("Orient", vertical);
+    return std::string(vertical ? "V(" : "H(") + LineOf(ChildOf(child.list->GetSubList("Sub1")), depth + 1) +
+           "," + LineOf(ChildOf(child.list->GetSubList("Sub2")), depth + 1) + ")";
+}
+
+std::vector<std::string> Windows(PropList const& document) {
+    std::vector<std::string> keys;
+    for (int i = 0; document.HasKey("TopLevelFrame-" + std::to_string(i)); ++i) {
+        keys.push_back("TopLevelFrame-" + std::to_string(i));
+    }
+    return keys;
+}
+
+char const* ShowName(std::uint32_t command) {
+    switch (command) {
+    case 0:
+        return "hidden";
+    case 2:
+    case 6:
+        return "minimised";
+    case 3:
+        return "maximised";
+    default:
+        return "normal";
+    }
+}
+
+struct Bar {
+    char const* flag;
+    char const* type;
+    char const* name;
+};
+constexpr Bar Bars[] = {{"HasToolBar", "ToolBarTabType", "top"},
+                        {"HasLeftBar", "LeftBarTabType", "left"},
+                        {"HasRightBar", "RightBarTabType", "right"},
+                        {"HasStatBar", "StatBarTabType", "bottom"}};
+
+// --- The outline ---
+
+class Outline {
+public:
+    explicit Outline(std::ostream& out)
+        : out_(out) {}
+    void Line(int indent, std::string const& text) {
+        out_ << std::string(std::size_t(indent) * 2, ' ') << text << '\n';
+    }
+
+    void Tree(Child const& child, int indent, int depth) {
+        if (!child.list) {
+            Line(indent, "(empty side)");
+            return;
+        }
+        if (depth > MaxDepth) {
+            Line(indent, "(deeper than " + std::to_string(MaxDepth) + " levels: not read)");
+            return;
+        }
+        if (child.kind == "Splitter") {
+            bool vertical = false, first = true, second = true;
+            float place = 0;
+            child.list->GetValue("Orient", vertical);
+            child.list->GetValue("Place", place);
+            child.list->GetValue("Sub1Vis", first);
+            child.list->GetValue("Sub2Vis", second);
+            std::ostringstream text;
+            text << "splitter " << (vertical ? "V (side by side)" : "H (one over the other)") << " at "
+                 << place;
+            if (!first || !second) {
+                text << (first ? "" : ", first side hidden") << (second ? "" : ", second side hidden");
+            }
+            Line(indent, text.str());
+            Tree(ChildOf(child.list->GetSubList("Sub1")), indent + 1, depth + 1);
+            Tree(ChildOf(child.list->GetSubList("Sub2")), indent + 1, depth + 1);
+        } else if (child.kind == "Frame") {
+            std::vector<std::string> tabs = Strings(*child.list, "TabIDs");
+            std::int32_t front = 0;
+            child.list->GetValue("CurrTab", front);
+            std::vector<std::string> shown;
+            for (std::size_t i = 0; i < tabs.size(); ++i) {
+                shown.push_back(tabs[i] + (std::int32_t(i) == front ? " (front)" : ""));
+            }
+            std::string text = "frame: " + (shown.empty() ? std::string("no tabs") : Join(shown, ", "));
+            std::vector<std::string> remembered = Strings(*child.list, "ReanimTabs");
+            if (!remembered.empty()) {
+                text += "; hidden or closed: " + Join(remembered, ", ");
+            }
+            Line(indent, text);
+        } else {
+            std::vector<std::string> tabs = Strings(*child.list, "TabIDs");
+            Line(indent,
+                 "closed frame (placeholder): " + (tabs.empty() ? std::string("no tabs") : Join(tabs, ", ")));
+        }
+    }
+
+    void Window(PropList const& window, std::size_t index) {
+        std::vector<std::int32_t> place = Ints(window, "SzPos");
+        std::ostringstream head;
+        head << "window " << index << (window.HasKey("WinState") || index == 0 ? " (main)" : " (floating)");
+        if (place.size() == 4) {
+            head << " at " << place[0] << "," << place[1] << " size " << place[2] << "x" << place[3];
+        }
+        Line(1, head.str());
+        if (PropList const* state = window.GetSubList("WinState")) {
+            std::uint32_t command = 1;
+            state->GetValue("ShowCmd", command);
+            std::vector<std::int32_t> normal = Ints(*state, "NormalPos");
+            std::ostringstream text;
+            text << "shown " << ShowName(command);
+            if (normal.size() == 4) {
+                text << ", restored to " << normal[0] << "," << normal[1] << " - " << normal[2] << ","
+                     << normal[3];
+            }
+            Line(2, text.str());
+        }
+        Line(2, "layout: " + LayoutLine(window));
+        for (Bar const& bar : Bars) {
+            bool has = false;
+            if (window.GetValue(bar.flag, has) && has) {
+                std::string type;
+                window.GetValue(bar.type, type);
+                Line(2, std::string(bar.name) + " bar: " + type);
+            }
+        }
+        std::string path;
+        if (window.GetValue("MaxFramePath", path)) {
+            Line(2, "maximised frame: path " + path);
+        }
+        Tree(ChildOf(window.GetSubList("Splitter") ? window.GetSubList("Splitter")->GetSubList("Sub1")
+                                                   : nullptr),
+             2, 1);
+    }
+
+private:
+    std::ostream& out_;
+};
+
+} // namespace
+
+std::string LayoutLine(PropList const& window) {
+    PropList const* root = window.GetSubList("Splitter");
+    return LineOf(ChildOf(root ? root->GetSubList("Sub1") : nullptr), 1);
+}
+
+void Dump(PropList const& document, std::ostream& out) {
+    Outline outline(out);
+    std::string version;
+    document.GetValue("ORV_Wrkspce", version);
+    std::string name = Text16(document, "UserName");
+    outline.Line(0, "workspace " + (name.empty() ? std::string("(no name)") : Quoted(name)) + ", version " +
+                        (version.empty() ? std::string("(none)") : version));
+    if (PropList const* monitors = document.GetSubList("MonitorInfo")) {
+        std::int32_t count = 0;
+        monitors->GetValue("Count", count);
+        std::vector<std::string> rects;
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::vector<std::int32_t> m = Ints(*monitors, "Monitor-" + std::to_string(i));
+            if (m.size() == 4) {
+                rects.push_back(std::to_string(m[0]) + "," + std::to_string(m[1]) + " " +
+                                std::to_string(m[2]) + "x" + std::to_string(m[3]));
+            }
+        }
+        outline.Line(1, "saved on " + std::to_string(count) + " monitor(s): " + Join(rects, "; "));
+    }
+    std::vector<std::string> windows = Windows(document);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        outline.Window(*document.GetSubList(windows[i]), i);
+    }
+    if (PropList const* data = document.GetSubList("WSInstanceData")) {
+        std::vector<std::string> remembered;
+        for (std::string const& key : data->Keys()) {
+            if (key.rfind("WinSerData", 0) == 0) {
+                remembered.push_back(key);
+            }
+        }
+        if (!remembered.empty()) {
+            outline.Line(1, "closed windows remembered: " + std::to_string(remembered.size()));
+        }
+    }
+}
+
+void DumpJson(PropList const& document, std::ostream& out) {
+    std::string version;
+    document.GetValue("ORV_Wrkspce", version);
+    out << "{\"name\":" << Quoted(Text16(document, "UserName")) << ",\"version\":" << Quoted(version)
+        << ",\"windows\":[";
+    std::vector<std::string> windows = Windows(document);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        PropList const& window = *document.GetSubList(windows[i]);
+        std::vector<std::int32_t> place = Ints(window, "SzPos");
+        out << (i ? "," : "") << "{\"main\":" << (window.HasKey("WinState") || i == 0 ? "true" : "false")
+            << ",\"place\":[";
+        for (std::size_t k = 0; k < place.size(); ++k) {
+            out << (k ? "," : "") << place[k];
+        }
+        std::string path;
+        window.GetValue("MaxFramePath", path);
+        out << "],\"layout\":" << Quoted(LayoutLine(window)) << ",\"maximisedFramePath\":" << Quoted(path)
+            << ",\"bars\":{";
+        bool firstBar = true;
+        for (Bar const& bar : Bars) {
+            bool has = false;
+            if (window.GetValue(bar.flag, has) && has) {
+                std::string type;
+                window.GetValue(bar.type, type);
+                out << (firstBar ? "" : ",") << Quoted(bar.name) << ":" << Quoted(type);
+                firstBar = false;
+            }
+        }
+        out << "}}";
+    }
+    out << "]}\n";
+}
+
+// --- The check ---
+
+namespace {
+
+class Checker {
+public:
+    std::vector<Finding> findings;
+
+    void Error(std::string const& where, std::string const& what) {
+        findings.push_back({Finding::Severity::Error, where, what});
+    }
+    void Warning(std::string const& where, std::string const& what) {
+        findings.push_back({Finding::Severity::Warning, where, what});
+    }
+    void Unknown(PropList const& list, std::string const& where, std::set<std::string> const& known,
+                 std::vector<std::string> const& prefixes = {}) {
+        for (std::string const& key : list.Keys()) {
+            bool numbered = false;
+            for (std::string const& prefix : prefixes) {
+                numbered = numbered || key.rfind(prefix, 0) == 0;
+            }
+            if (!known.count(key) && !numbered) {
+                Warning(where, "unknown key \"" + key + "\" (ignored)");
+            }
+        }
+    }
+
+    void Side(PropList const* side, std::string const& where, int depth) {
+        if (!side) {
+            return;
+        }
+        Unknown(*side, where, {"Splitter", "Frame", "FrameProxy"});
+        int kinds =
+            int(side->HasKey("Splitter")) + int(side->HasKey("Frame")) + int(side->HasKey("FrameProxy"));
+        if (kinds != 1) {
+            Error(where,
+                  kinds == 0 ? "holds no splitter, frame or closed frame" : "holds more than one child");
+            return;
+        }
+        Child child = ChildOf(side);
+        std::string here = where + "/" + child.kind;
+        if (child.kind == "Splitter") {
+            Splitter(*child.list, here, depth + 1);
+        } else if (child.kind == "Frame") {
+            Frame(*child.list, here);
+        } else {
+            Unknown(*child.list, here, {"TabIDs"}, {"HidTabState-"});
+        }
+    }
+
+    void Splitter(PropList const& splitter, std::string const& where, int depth) {
+        if (depth > MaxDepth) {
+            Error(where, "the tree is deeper than " + std::to_string(MaxDepth) + " levels");
+            return;
+        }
+        Unknown(splitter, where, {"Orient", "Place", "Sub1Vis", "Sub2Vis", "Sub1", "Sub2"});
+        float place = 0.5f;
+        if (!splitter.GetValue("Place", place)) {
+            Warning(where, "no split value (0.5 is used)");
+        } else if (!(place >= 0 && place <= 1)) {
+            Warning(where,
+                    "split value " + std::to_string(place) + " is out of range (brought within 0 to 1)");
+        }
+        Side(splitter.GetSubList("Sub1"), where + "/Sub1", depth);
+        Side(splitter.GetSubList("Sub2"), where + "/Sub2", depth);
+    }
+
+    void Frame(PropList const& frame, std::string const& where) {
+        Unknown(frame, where, {"Vis", "CurrTab", "TabIDs", "ReanimTabs"}, {"VisTabState-", "HidTabState-"});
+        std::vector<std::string> tabs = Strings(frame, "TabIDs");
+        if (tabs.empty()) {
+            Warning(where, "an empty frame (a restore drops it)");
+        }
+        std::int32_t front = 0;
+        if (frame.GetValue("CurrTab", front) && !tabs.empty() &&
+            (front < 0 || front >= std::int32_t(tabs.size()))) {
+            Warning(where, "front tab " + std::to_string(front) +
+                               " is out of range (the first is brought to the front)");
+        }
+        for (std::string const& type : tabs) {
+            if (!shown_.insert(type).second) {
+                Warning(where, "panel type \"" + type + "\" is shown in more than one frame");
+            }
+        }
+    }
+
+    void Window(PropList const& window, std::string const& where) {
+        Unknown(window, where,
+                {"SzPos", "WinState", "MaxFramePath", "Splitter", "HasToolBar", "HasLeftBar", "HasRightBar",
+                 "HasStatBar", "ToolBarTabType", "LeftBarTabType", "RightBarTabType", "StatBarTabType"});
+        if (Ints(window, "SzPos").size() != 4) {
+            Error(where, "no place (\"SzPos\" must hold 4 integers)");
+        }
+        PropList const* root = window.GetSubList("Splitter");
+        if (!root) {
+            Warning(where, "no split tree (the window opens empty)");
+        } else {
+            Splitter(*root, where + "/Splitter", 1);
+        }
+        std::string path;
+        if (window.GetValue("MaxFramePath", path)) {
+            Child at{"Splitter", root};
+            for (char step : path) {
+                if ((step != '0' && step != '1') || at.kind != "Splitter" || !at.list) {
+                    at = {};
+                    break;
+                }
+                at = ChildOf(at.list->GetSubList(step == '0' ? "Sub1" : "Sub2"));
+            }
+            if (path.empty() || at.kind != "Frame") {
+                Warning(where,
+                        "maximised-frame path \"" + path + "\" leads to no frame (no frame is maximised)");
+            }
+        }
+    }
+
+private:
+    std::set<std::string> shown_;
+};
+
+} // namespace
+
+std::vector<Finding> Validate(PropList const& document) {
+    Checker check;
+    std::string version;
+    if (!document.GetValue("ORV_Wrkspce", version)) {
+        check.Error("", "no document version (\"ORV_Wrkspce\"): not a workspace document");
+        return check.findings;
+    }
+    if (version != Version) {
+        check.Error("", "version " + version + ", not " + Version + ": a restore refuses it");
+        return check.findings;
+    }
+    check.Unknown(document, "", {"ORV_Wrkspce", "UserName", "MonitorInfo", "SerCfgMax", "WSInstanceData"},
+                  {"TopLevelFrame-"});
+    std::vector<std::string> windows = Windows(document);
+    std::int32_t count = -1;
+    if (document.GetValue("SerCfgMax", count) && count != std::int32_t(windows.size())) {
+        check.Warning("", "\"SerCfgMax\" says " + std::to_string(count) + " windows, the document holds " +
+                              std::to_string(windows.size()));
+    }
+    if (windows.empty()) {
+        check.Warning("", "no windows");
+    }
+    for (std::string const& key : windows) {
+        check.Window(*document.GetSubList(key), key);
+    }
+    return check.findings;
+}
+
+} // namespace orvws

@@ -1,0 +1,198 @@
+// orvws: looks into saved workspaces without starting an application, for support engineers, host
+// developers and CI.
+//
+//   orvws dump FILE [--json]        the document as an outline (or JSON)
+//   orvws validate FILE... [-v]     version and structure, one line per file; -v lists the findings
+//   orvws --help | orvws help COMMAND
+//
+// Exit status: 0 done (validate: every file valid), 1 a file invalid, 2 a file unreadable or a
+// wrong command line.
+#include "Inspect.h"
+
+#include "host/core/Error.h"
+#include "host/core/PropList.h"
+#include "host/core/PropListUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+char const* const Usage =
+    "usage: orvws COMMAND ARGUMENTS\n"
+    "\n"
+    "commands:\n"
+    "  dump FILE [--json]       the workspace document as an indented outline, or JSON\n"
+    "  validate FILE... [-v]    check each document's version and structure; one line per\n"
+    "                           file, -v lists what was found; exit status 0 all valid,\n"
+    "                           1 one invalid, 2 one unreadable\n"
+    "  help [COMMAND]           this text, or a command's\n";
+
+char const* const DumpHelp =
+    "usage: orvws dump FILE [--json]\n"
+    "\n"
+    "Prints the document as an outline: its name and version, the monitors it was saved\n"
+    "on, each window (main or floating, place, show state), its layout in one line\n"
+    "(V side by side, H one over the other, tabs joined with +, _ a closed frame) and its\n"
+    "tree with split values, frames and their tabs (front, hidden and closed ones), static\n"
+    "bars and the maximised frame. --json prints the windows as JSON.\n";
+
+char const* const ValidateHelp =
+    "usage: orvws validate FILE... [-v]\n"
+    "\n"
+    "Checks each document: errors are what makes a restore refuse it or lose part of it (no or\n"
+    "another version, a window without its place, a malformed tree, a tree too deep); warnings\n"
+    "are what a restore forgives (split values or front tabs out of range, empty frames, a panel\n"
+    "shown twice, a maximised-frame path leading nowhere, unknown keys). Prints one line per\n"
+    "file; -v adds the findings. Exit status: 0 all valid, 1 one invalid, 2 one unreadable.\n";
+
+// The reader names the byte where a document went wrong; a person looks for the line.
+std::string WithLine(std::string why, std::string const& file) {
+    std::size_t at = why.rfind("(at byte ");
+    if (at == std::string::npos) {
+        return why;
+    }
+    std::size_t offset = std::strtoul(why.c_str() + at + 9, nullptr, 10);
+    std::ifstream in(file, std::ios::binary);
+    std::size_t line = 1;
+    for (char c; offset > 0 && in.get(c); --offset) {
+        line += c == '\n';
+    }
+    return why + " (line " + std::to_string(line) + ")";
+}
+
+// Reads a document; on failure says why (the file, and for malformed XML its line) and returns false.
+bool Read(std::string const& file, orvcore::proplist::PropList& document, std::string& why) {
+    try {
+        orvcore::proplist::utils::LoadPropList(std::filesystem::path(file).u16string(), document, true);
+        return true;
+    } catch (orvcore::config::Error const& error) {
+        why = WithLine(error.what(), file);
+    } catch (std::exception const& error) {
+        why = error.what();
+    }
+    return false;
+}
+
+int Dump(std::vector<std::string> const& args) {
+    bool json = false;
+    std::string file;
+    for (std::string const& arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (file.empty() && arg.rfind("-", 0) != 0) {
+            file = arg;
+        } else {
+            std::cerr << DumpHelp;
+            return 2;
+        }
+    }
+    if (file.empty()) {
+        std::cerr << DumpHelp;
+        return 2;
+    }
+    orvcore::proplist::PropList document;
+    std::string why;
+    if (!Read(file, document, why)) {
+        std::cerr << "orvws: " << file << ": " << why << "\n";
+        return 2;
+    }
+    if (json) {
+        orvws::DumpJson(document, std::cout);
+    } else {
+        orvws::Dump(document, std::cout);
+    }
+    return 0;
+}
+
+int Validate(std::vector<std::string> const& args) {
+    bool verbose = false;
+    std::vector<std::string> files;
+    for (std::string const& arg : args) {
+        if (arg == "-v" || arg == "--verbose") {
+            verbose = true;
+        } else if (arg.rfind("-", 0) == 0) {
+            std::cerr << ValidateHelp;
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        std::cerr << ValidateHelp;
+        return 2;
+    }
+    int status = 0;
+    for (std::string const& file : files) {
+        orvcore::proplist::PropList document;
+        std::string why;
+        if (!Read(file, document, why)) {
+            std::cout << file << ": unreadable: " << why << "\n";
+            status = 2;
+            continue;
+        }
+        std::vector<orvws::Finding> findings = orvws::Validate(document);
+        std::size_t errors = 0;
+        for (orvws::Finding const& f : findings) {
+            errors += f.severity == orvws::Finding::Severity::Error;
+        }
+        std::size_t warnings = findings.size() - errors;
+        std::cout << file << ": " << (errors ? "invalid" : "valid");
+        if (errors) {
+            std::cout << ", " << errors << (errors == 1 ? " error" : " errors");
+        }
+        if (warnings) {
+            std::cout << ", " << warnings << (warnings == 1 ? " warning" : " warnings");
+        }
+        std::cout << "\n";
+        if (verbose) {
+            for (orvws::Finding const& f : findings) {
+                std::cout << "  " << (f.severity == orvws::Finding::Severity::Error ? "error" : "warning")
+                          << " at " << (f.where.empty() ? std::string("the top") : f.where) << ": " << f.what
+                          << "\n";
+            }
+        }
+        if (errors && status == 0) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << Usage;
+        return 2;
+    }
+    std::string command = args.front();
+    args.erase(args.begin());
+    bool help = command == "--help" || command == "-h" || command == "help";
+    for (std::string const& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            args = {command};
+            command = "help";
+            help = true;
+            break;
+        }
+    }
+    if (help) {
+        std::string about = args.empty() ? std::string() : args.front();
+        std::cout << (about == "dump" ? DumpHelp : about == "validate" ? ValidateHelp : Usage);
+        return 0;
+    }
+    if (command == "dump") {
+        return Dump(args);
+    }
+    if (command == "validate") {
+        return Validate(args);
+    }
+    std::cerr << "orvws: unknown command '" << command << "'\n\n" << Usage;
+    return 2;
+}

@@ -1,0 +1,191 @@
+// What orvws reads out of documents built key by key: the outline and the layout line, the JSON,
+// and every finding of the check with where it is and how grave.
+#include "Inspect.h"
+
+#include "host/core/PropList.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using orvcore::proplist::PropList;
+using orvws::Finding;
+
+namespace {
+
+void AddFrame(PropList& side, std::vector<std::string> tabs, std::int32_t front = 0) {
+    PropList* frame = side.NewSubList("Frame");
+    frame->SetValue("Vis", true);
+    frame->SetValue("CurrTab", front);
+    frame->SetValue("TabIDs", tabs);
+}
+
+// One main window: V(editor, H(browser+mixer, _)) with the tool bar, and a floating window (meters).
+PropList Document() {
+    PropList doc;
+    doc.SetValue("ORV_Wrkspce", "1.2");
+    doc.SetValue("UserName", std::u16string(u"Grading"));
+    PropList* monitors = doc.NewSubList("MonitorInfo");
+    monitors->SetValue("Count", std::int32_t(1));
+    monitors->SetValue("Monitor-0", std::vector<std::int32_t>{0, 0, 1920, 1080});
+    PropList* main = doc.NewSubList("TopLevelFrame-0");
+    main->SetValue("SzPos", std::vector<std::int32_t>{40, 30, 1600, 960});
+    PropList* state = main->NewSubList("WinState");
+    state->SetValue("ShowCmd", std::uint32_t(3));
+    state->SetValue("NormalPos", std::vector<std::int32_t>{40, 30, 1640, 990});
+    main->SetValue("HasToolBar", true);
+    main->SetValue("ToolBarTabType", "tools");
+    for (char const* flag : {"HasLeftBar", "HasRightBar", "HasStatBar"}) {
+        main->SetValue(flag, false);
+    }
+    main->SetValue("MaxFramePath", "00"); // the hidden root's first side, then its first: the editor
+    PropList* root = main->NewSubList("Splitter");
+    root->SetValue("Orient", false);
+    root->SetValue("Place", 0.5f);
+    PropList* top = root->NewSubList("Sub1")->NewSubList("Splitter");
+    top->SetValue("Orient", true);
+    top->SetValue("Place", 0.25f);
+    AddFrame(*top->NewSubList("Sub1"), {"editor"});
+    PropList* right = top->NewSubList("Sub2")->NewSubList("Splitter");
+    right->SetValue("Orient", false);
+    right->SetValue("Place", 0.5f);
+    AddFrame(*right->NewSubList("Sub1"), {"browser", "mixer"}, 1);
+    right->NewSubList("Sub2")
+        ->NewSubList("FrameProxy")
+        ->SetValue("TabIDs", std::vector<std::string>{"history"});
+    PropList* floating = doc.NewSubList("TopLevelFrame-1");
+    floating->SetValue("SzPos", std::vector<std::int32_t>{1700, 200, 300, 400});
+    PropList* floatingRoot = floating->NewSubList("Splitter");
+    floatingRoot->SetValue("Orient", false);
+    floatingRoot->SetValue("Place", 0.5f);
+    AddFrame(*floatingRoot->NewSubList("Sub1"), {"meters"});
+    doc.SetValue("SerCfgMax", std::int32_t(2));
+    return doc;
+}
+
+// The path of the main window's first frame, and of the splitter above it.
+PropList& MainTop(PropList& doc) {
+    return *doc.GetSubList("TopLevelFrame-0")
+                ->GetSubList("Splitter")
+                ->GetSubList("Sub1")
+                ->GetSubList("Splitter");
+}
+
+std::vector<std::string> Seen(PropList const& doc) {
+    std::vector<std::string> seen;
+    for (Finding const& f : orvws::Validate(doc)) {
+        seen.push_back(std::string(f.severity == Finding::Severity::Error ? "error " : "warning ") + f.where +
+                       ": " + f.what);
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(Orvws, TheOutlineShowsWindowsTheirTreeBarsAndTheMaximisedFrame) {
+    PropList doc = Document();
+    EXPECT_EQ(orvws::LayoutLine(*doc.GetSubList("TopLevelFrame-0")), "V(editor,H(browser+mixer,_))");
+    std::ostringstream out;
+    orvws::Dump(doc, out);
+    EXPECT_EQ(out.str(), "workspace \"Grading\", version 1.2\n"
+                         "  saved on 1 monitor(s): 0,0 1920x1080\n"
+                         "  window 0 (main) at 40,30 size 1600x960\n"
+                         "    shown maximised, restored to 40,30 - 1640,990\n"
+                         "    layout: V(editor,H(browser+mixer,_))\n"
+                         "    top bar: tools\n"
+                         "    maximised frame: path 00\n"
+                         "    splitter V (side by side) at 0.25\n"
+                         "      frame: editor (front)\n"
+                         "      splitter H (one over the other) at 0.5\n"
+                         "        frame: browser, mixer (front)\n"
+                         "        closed frame (placeholder): history\n"
+                         "  window 1 (floating) at 1700,200 size 300x400\n"
+                         "    layout: meters\n"
+                         "    frame: meters (front)\n");
+    std::ostringstream json;
+    orvws::DumpJson(doc, json);
+    EXPECT_EQ(json.str(),
+              "{\"name\":\"Grading\",\"version\":\"1.2\",\"windows\":["
+              "{\"main\":true,\"place\":[40,30,1600,960],\"layout\":\"V(editor,H(browser+mixer,_))\","
+              "\"maximisedFramePath\":\"00\",\"bars\":{\"top\":\"tools\"}},"
+              "{\"main\":false,\"place\":[1700,200,300,400],\"layout\":\"meters\","
+              "\"maximisedFramePath\":\"\",\"bars\":{}}]}\n");
+}
+
+TEST(Orvws, ASoundDocumentHasNoFindings) {
+    EXPECT_EQ(Seen(Document()), std::vector<std::string>{});
+}
+
+TEST(Orvws, WhatARestoreRefusesIsAnErrorAndWhatItForgivesAWarning) {
+    PropList none;
+    EXPECT_EQ(Seen(none), std::vector<std::string>{
+                              "error : no document version (\"ORV_Wrkspce\"): not a workspace document"});
+    PropList other = Document();
+    other.SetValue("ORV_Wrkspce", "1.1");
+    EXPECT_EQ(Seen(other), std::vector<std::string>{"error : version 1.1, not 1.2: a restore refuses it"});
+
+    PropList doc = Document();
+    doc.GetSubList("TopLevelFrame-1")->RemoveValue("SzPos");
+    MainTop(doc).SetValue("Place", 1.5f);
+    MainTop(doc).GetSubList("Sub1")->GetSubList("Frame")->SetValue("CurrTab", std::int32_t(4));
+    MainTop(doc).GetSubList("Sub1")->NewSubList("FrameProxy");         // two children on one side
+    doc.GetSubList("TopLevelFrame-0")->SetValue("MaxFramePath", "01"); // a splitter, not a frame
+    doc.GetSubList("TopLevelFrame-0")->SetValue("Colour", "teal");
+    doc.SetValue("SerCfgMax", std::int32_t(3));
+    std::vector<std::string> seen = Seen(doc);
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::string>{
+            "warning : \"SerCfgMax\" says 3 windows, the document holds 2",
+            "warning TopLevelFrame-0: unknown key \"Colour\" (ignored)",
+            "warning TopLevelFrame-0/Splitter/Sub1/Splitter: split value 1.500000 is out of range (brought "
+            "within 0 to 1)",
+            "error TopLevelFrame-0/Splitter/Sub1/Splitter/Sub1: holds more than one child",
+            "warning TopLevelFrame-0: maximised-frame path \"01\" leads to no frame (no frame is maximised)",
+            "error TopLevelFrame-1: no place (\"SzPos\" must hold 4 integers)",
+        }));
+}
+
+TEST(Orvws, EmptyFramesRepeatedPanelsAndFrontTabsOutOfRangeAreForgiven) {
+    PropList doc = Document();
+    PropList* frame =
+        doc.GetSubList("TopLevelFrame-1")->GetSubList("Splitter")->GetSubList("Sub1")->GetSubList("Frame");
+    frame->SetValue("TabIDs", std::vector<std::string>{"editor", "meters"});
+    frame->SetValue("CurrTab", std::int32_t(-1));
+    MainTop(doc).GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs", std::vector<std::string>{});
+    std::vector<std::string> seen = Seen(doc);
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::string>{
+            "warning TopLevelFrame-0/Splitter/Sub1/Splitter/Sub1/Frame: an empty frame (a restore drops it)",
+            "warning TopLevelFrame-1/Splitter/Sub1/Frame: front tab -1 is out of range (the first is "
+            "brought to the front)",
+        }));
+    // editor now shows only in the floating window: a panel twice is another document.
+    MainTop(doc).GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
+                                                                   std::vector<std::string>{"meters"});
+    seen = Seen(doc);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(
+        seen.back(),
+        "warning TopLevelFrame-1/Splitter/Sub1/Frame: panel type \"meters\" is shown in more than one frame");
+}
+
+TEST(Orvws, ATreeTooDeepIsAnErrorAndIsNotFollowedFurther) {
+    PropList doc = Document();
+    // The floating window's frame becomes a chain of 70 splitters, each the first side of the last.
+    PropList* side = doc.GetSubList("TopLevelFrame-1")->GetSubList("Splitter")->GetSubList("Sub1");
+    side->RemoveValue("Frame");
+    for (int i = 0; i < 70; ++i) {
+        PropList* splitter = side->NewSubList("Splitter");
+        splitter->SetValue("Place", 0.5f);
+        side = splitter->NewSubList("Sub1");
+    }
+    AddFrame(*side, {"meters"});
+    std::vector<std::string> seen = Seen(doc);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen.front().find("error TopLevelFrame-1/Splitter"), std::string::npos);
+    EXPECT_NE(seen.front().find("deeper than 64 levels"), std::string::npos);
+    std::ostringstream out;
+    orvws::Dump(doc, out); // says so rather than recursing without end
+    EXPECT_NE(out.str().find("(deeper than 64 levels: not read)"), std::string::npos);
+}
