@@ -4,6 +4,8 @@
 #include "host/core/PropList.h"
 #include "host/core/TextConversion.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -315,6 +317,134 @@ void DumpJson(PropList const& document, std::ostream& out) {
         out << "}}";
     }
     out << "]}\n";
+}
+
+// --- Differences ---
+
+namespace {
+
+// Where each shown panel type stands: its window and its frame (named by the frame's tabs).
+struct Place {
+    std::size_t window;
+    std::string frame;
+    bool operator==(Place const& o) const { return window == o.window && frame == o.frame; }
+};
+
+void CollectPanels(Child const& child, std::size_t window, int depth, std::map<std::string, Place>& out) {
+    if (!child.list || depth > MaxDepth) {
+        return;
+    }
+    if (child.kind == "Frame") {
+        std::vector<std::string> tabs = Strings(*child.list, "TabIDs");
+        for (std::string const& type : tabs) {
+            out.emplace(type, Place{window, Join(tabs, "+")});
+        }
+    } else if (child.kind == "Splitter") {
+        CollectPanels(ChildOf(child.list->GetSubList("Sub1")), window, depth + 1, out);
+        CollectPanels(ChildOf(child.list->GetSubList("Sub2")), window, depth + 1, out);
+    }
+}
+
+std::map<std::string, Place> Panels(PropList const& document) {
+    std::map<std::string, Place> panels;
+    std::vector<std::string> windows = Windows(document);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        PropList const* root = document.GetSubList(windows[i])->GetSubList("Splitter");
+        CollectPanels(ChildOf(root ? root->GetSubList("Sub1") : nullptr), i, 1, panels);
+    }
+    return panels;
+}
+
+std::string Where(Place const& place) {
+    return "window " + std::to_string(place.window) + " frame [" + place.frame + "]";
+}
+
+// Split values of two trees of the same shape, compared side by side; path as in "MaxFramePath".
+void CompareSplits(PropList const* a, PropList const* b, std::string const& path, std::size_t window,
+                   float tolerance, int depth, std::vector<std::string>& out) {
+    if (!a || !b || depth > MaxDepth) {
+        return;
+    }
+    float pa = 0.5f, pb = 0.5f;
+    a->GetValue("Place", pa);
+    b->GetValue("Place", pb);
+    if (path != "0" && std::abs(pa - pb) > tolerance) { // the hidden root's value means nothing
+        std::ostringstream line;
+        line << "window " << window << ": split at path " << path.substr(1) << " moved from " << pa << " to "
+             << pb;
+        out.push_back(line.str());
+    }
+    for (char const* side : {"Sub1", "Sub2"}) {
+        Child ca = ChildOf(a->GetSubList(side)), cb = ChildOf(b->GetSubList(side));
+        if (ca.kind == "Splitter" && cb.kind == "Splitter") {
+            CompareSplits(ca.list, cb.list, path + (side[3] == '1' ? "0" : "1"), window, tolerance, depth + 1,
+                          out);
+        }
+    }
+}
+
+std::string MaximisedOf(PropList const& window) {
+    std::string path;
+    window.GetValue("MaxFramePath", path);
+    return path;
+}
+
+} // namespace
+
+std::vector<std::string> Diff(PropList const& before, PropList const& after, float tolerance) {
+    std::vector<std::string> out;
+    std::vector<std::string> wa = Windows(before), wb = Windows(after);
+    for (std::size_t i = wb.size(); i < wa.size(); ++i) {
+        out.push_back("window " + std::to_string(i) + " removed (it showed " +
+                      LayoutLine(*before.GetSubList(wa[i])) + ")");
+    }
+    for (std::size_t i = wa.size(); i < wb.size(); ++i) {
+        out.push_back("window " + std::to_string(i) + " added (it shows " +
+                      LayoutLine(*after.GetSubList(wb[i])) + ")");
+    }
+    std::map<std::string, Place> pa = Panels(before), pb = Panels(after);
+    for (auto const& [type, place] : pa) {
+        auto found = pb.find(type);
+        if (found == pb.end()) {
+            out.push_back("panel " + type + " removed from " + Where(place));
+        } else if (found->second.window != place.window) {
+            out.push_back("panel " + type + " moved from " + Where(place) + " to " + Where(found->second));
+        } else {
+            // Within a window, a frame after is the one before that held its first tab (a tab
+            // dropped on a frame joins it at the end); a panel whose frame is another than its own
+            // was moved into it. (A frame split off with the panel alone shows as a layout change.)
+            Place const& now = found->second;
+            std::string first = now.frame.substr(0, now.frame.find('+'));
+            auto origin = pa.find(first);
+            bool joined =
+                origin != pa.end() && origin->second.window == now.window && !(origin->second == place);
+            if (joined) {
+                out.push_back("panel " + type + " moved from " + Where(place) + " to " + Where(now));
+            }
+        }
+    }
+    for (auto const& [type, place] : pb) {
+        if (!pa.count(type)) {
+            out.push_back("panel " + type + " added in " + Where(place));
+        }
+    }
+    for (std::size_t i = 0; i < std::min(wa.size(), wb.size()); ++i) {
+        PropList const& a = *before.GetSubList(wa[i]);
+        PropList const& b = *after.GetSubList(wb[i]);
+        std::string la = LayoutLine(a), lb = LayoutLine(b);
+        if (la != lb) {
+            out.push_back("window " + std::to_string(i) + ": layout " + la + " became " + lb);
+        } else {
+            CompareSplits(a.GetSubList("Splitter"), b.GetSubList("Splitter"), "0", i, tolerance, 1, out);
+        }
+        std::string ma = MaximisedOf(a), mb = MaximisedOf(b);
+        if (ma != mb) {
+            out.push_back("window " + std::to_string(i) + ": maximised frame " +
+                          (ma.empty() ? std::string("none") : "at path " + ma) + " became " +
+                          (mb.empty() ? std::string("none") : "at path " + mb));
+        }
+    }
+    return out;
 }
 
 // --- The check ---

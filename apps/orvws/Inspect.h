@@ -37,6 +37,13 @@ void DumpJson(orvcore::proplist::PropList const& document, std::ostream& out);
 // window count that does not match, keys it does not know).
 std::vector<Finding> Validate(orvcore::proplist::PropList const& document);
 
+// What changed from one arrangement to another, one line each: windows added or removed, panels
+// added, removed or moved to another frame or window, a window's layout changed (frames split or
+// merged), split values that moved by more than the tolerance (fractions of the splitter), and the
+// maximised frame. Empty when they are the same arrangement.
+std::vector<std::string> Diff(orvcore::proplist::PropList const& before,
+                              orvcore::proplist::PropList const& after, float tolerance = 0.01f);
+
 // One window's tree in one line: "V(a,H(b+c,d))" (V side by side, H one over the other, a frame by
 // its tab types joined with "+", "-" for a frame without tabs, "_" for a placeholder, "0" for a
 // missing side).

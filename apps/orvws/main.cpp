@@ -3,6 +3,7 @@
 //
 //   orvws dump FILE [--json]        the document as an outline (or JSON)
 //   orvws validate FILE... [-v]     version and structure, one line per file; -v lists the findings
+//   orvws diff A B [--tolerance T]  what changed from one arrangement to the other
 //   orvws --help | orvws help COMMAND
 //
 // Exit status: 0 done (validate: every file valid), 1 a file invalid, 2 a file unreadable or a
@@ -30,7 +31,18 @@ char const* const Usage =
     "  validate FILE... [-v]    check each document's version and structure; one line per\n"
     "                           file, -v lists what was found; exit status 0 all valid,\n"
     "                           1 one invalid, 2 one unreadable\n"
+    "  diff A B [--tolerance T] what changed from arrangement A to B; exit status 0 the\n"
+    "                           same, 1 different, 2 unreadable\n"
     "  help [COMMAND]           this text, or a command's\n";
+
+char const* const DiffHelp =
+    "usage: orvws diff A B [--tolerance T]\n"
+    "\n"
+    "Prints what changed from the arrangement in A to the one in B, one line each: windows\n"
+    "added or removed, panels added, removed or moved to another frame or window, a window's\n"
+    "layout changed (frames split or merged), split values that moved by more than T (a\n"
+    "fraction of the splitter, 0.01 by default), and the maximised frame. Exit status: 0 the\n"
+    "same arrangement, 1 different, 2 a file unreadable.\n";
 
 char const* const DumpHelp =
     "usage: orvws dump FILE [--json]\n"
@@ -109,6 +121,43 @@ int Dump(std::vector<std::string> const& args) {
     return 0;
 }
 
+int Diff(std::vector<std::string> const& args) {
+    std::vector<std::string> files;
+    float tolerance = 0.01f;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--tolerance" && i + 1 < args.size()) {
+            char* end = nullptr;
+            tolerance = std::strtof(args[++i].c_str(), &end);
+            if (!end || *end || tolerance < 0) {
+                std::cerr << DiffHelp;
+                return 2;
+            }
+        } else if (args[i].rfind("-", 0) == 0) {
+            std::cerr << DiffHelp;
+            return 2;
+        } else {
+            files.push_back(args[i]);
+        }
+    }
+    if (files.size() != 2) {
+        std::cerr << DiffHelp;
+        return 2;
+    }
+    orvcore::proplist::PropList documents[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string why;
+        if (!Read(files[std::size_t(i)], documents[i], why)) {
+            std::cerr << "orvws: " << files[std::size_t(i)] << ": " << why << "\n";
+            return 2;
+        }
+    }
+    std::vector<std::string> changes = orvws::Diff(documents[0], documents[1], tolerance);
+    for (std::string const& change : changes) {
+        std::cout << change << "\n";
+    }
+    return changes.empty() ? 0 : 1;
+}
+
 int Validate(std::vector<std::string> const& args) {
     bool verbose = false;
     std::vector<std::string> files;
@@ -184,7 +233,10 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::string about = args.empty() ? std::string() : args.front();
-        std::cout << (about == "dump" ? DumpHelp : about == "validate" ? ValidateHelp : Usage);
+        std::cout << (about == "dump"       ? DumpHelp
+                      : about == "validate" ? ValidateHelp
+                      : about == "diff"     ? DiffHelp
+                                            : Usage);
         return 0;
     }
     if (command == "dump") {
@@ -192,6 +244,9 @@ int main(int argc, char** argv) {
     }
     if (command == "validate") {
         return Validate(args);
+    }
+    if (command == "diff") {
+        return Diff(args);
     }
     std::cerr << "orvws: unknown command '" << command << "'\n\n" << Usage;
     return 2;

@@ -189,3 +189,45 @@ TEST(Orvws, ATreeTooDeepIsAnErrorAndIsNotFollowedFurther) {
     orvws::Dump(doc, out); // says so rather than recursing without end
     EXPECT_NE(out.str().find("(deeper than 64 levels: not read)"), std::string::npos);
 }
+
+TEST(Orvws, ADiffNamesMovedPanelsChangedLayoutsSplitsAndTheMaximisedFrame) {
+    PropList before = Document();
+    EXPECT_EQ(orvws::Diff(before, before), std::vector<std::string>{});
+
+    // The meters join the browser and mixer; the floating window goes.
+    PropList joined = Document();
+    joined.RemoveValue("TopLevelFrame-1");
+    joined.SetValue("SerCfgMax", std::int32_t(1));
+    PropList* frame =
+        MainTop(joined).GetSubList("Sub2")->GetSubList("Splitter")->GetSubList("Sub1")->GetSubList("Frame");
+    frame->SetValue("TabIDs", std::vector<std::string>{"browser", "mixer", "meters"});
+    EXPECT_EQ(orvws::Diff(before, joined),
+              (std::vector<std::string>{"window 1 removed (it showed meters)",
+                                        "panel meters moved from window 1 frame [meters] to window 0 frame "
+                                        "[browser+mixer+meters]",
+                                        "window 0: layout V(editor,H(browser+mixer,_)) became "
+                                        "V(editor,H(browser+mixer+meters,_))"}));
+
+    // Within a window: the editor joins the browser's frame, whose own tabs did not move.
+    PropList within = Document();
+    PropList* browsers =
+        MainTop(within).GetSubList("Sub2")->GetSubList("Splitter")->GetSubList("Sub1")->GetSubList("Frame");
+    browsers->SetValue("TabIDs", std::vector<std::string>{"browser", "mixer", "editor"});
+    MainTop(within).GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
+                                                                      std::vector<std::string>{"notes"});
+    std::vector<std::string> changes = orvws::Diff(before, within);
+    ASSERT_GE(changes.size(), 2u);
+    EXPECT_EQ(changes[0],
+              "panel editor moved from window 0 frame [editor] to window 0 frame [browser+mixer+editor]");
+    EXPECT_EQ(changes[1], "panel notes added in window 0 frame [notes]");
+
+    // Same shape: only the split that moved beyond the tolerance, and the maximised frame.
+    PropList moved = Document();
+    MainTop(moved).SetValue("Place", 0.3f);
+    MainTop(moved).GetSubList("Sub2")->GetSubList("Splitter")->SetValue("Place", 0.505f);
+    moved.GetSubList("TopLevelFrame-0")->RemoveValue("MaxFramePath");
+    EXPECT_EQ(orvws::Diff(before, moved),
+              (std::vector<std::string>{"window 0: split at path 0 moved from 0.25 to 0.3",
+                                        "window 0: maximised frame at path 00 became none"}));
+    EXPECT_EQ(orvws::Diff(before, moved, 0.001f).size(), 3u) << "a finer tolerance sees the second split";
+}
