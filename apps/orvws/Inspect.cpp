@@ -1,12 +1,16 @@
 // Reading a workspace document key by key, for the outline and the check.
 #include "Inspect.h"
 
+#include "host/core/DateTime.h"
+#include "host/core/FileTimes.h"
 #include "host/core/PropList.h"
+#include "host/core/PropListUtils.h"
 #include "host/core/TextConversion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
@@ -445,6 +449,131 @@ std::vector<std::string> Diff(PropList const& before, PropList const& after, flo
         }
     }
     return out;
+}
+
+// --- A preferences folder ---
+
+namespace {
+
+std::string Utf8(std::u16string const& text) {
+    return orvcore::utility::UTF16to8(text);
+}
+
+// A workspace file as the manager reads it: its name, or why it would be skipped.
+struct FileVerdict {
+    std::string name;
+    std::string skipped;
+};
+FileVerdict Examine(std::filesystem::path const& file) {
+    if (file.extension() != ".xml") {
+        return {"", "not an .xml file (never read)"};
+    }
+    PropList document;
+    try {
+        orvcore::proplist::utils::LoadPropList(file.u16string(), document, true);
+    } catch (std::exception const& error) {
+        return {"", error.what()};
+    }
+    std::string version;
+    if (!document.GetValue("ORV_Wrkspce", version) || version != Version) {
+        return {"", version.empty() ? "not a workspace document" : "version " + version + ", not " + Version};
+    }
+    std::string name = Text16(document, "UserName");
+    return {name.empty() ? file.stem().string() : name, ""};
+}
+
+} // namespace
+
+int ManagerReport(std::string const& folderName, bool check, std::ostream& out) {
+    namespace fs = std::filesystem;
+    fs::path folder(folderName);
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        out << folderName << ": no such folder\n";
+        return 2;
+    }
+    out << "preferences folder " << folderName << "\n";
+    PropList settings;
+    fs::path settingsFile = folder / "WSMgrCfg";
+    bool readable = false;
+    try {
+        readable = fs::exists(settingsFile) &&
+                   orvcore::proplist::utils::LoadPropList(settingsFile.u16string(), settings, true);
+    } catch (std::exception const& failure) {
+        out << "  settings (WSMgrCfg): unreadable: " << failure.what() << " (the manager starts afresh)\n";
+    }
+    if (readable) {
+        std::string version;
+        settings.GetValue("WorkspaceConfigVersion", version);
+        std::vector<std::u16string> paths, names;
+        std::vector<std::string> times;
+        std::vector<std::int32_t> types;
+        settings.GetValue("FilePaths", paths);
+        settings.GetValue("UserNames", names);
+        settings.GetValue("ModifiedTimes", times);
+        settings.GetValue("WorkspaceTypes", types);
+        out << "  settings (WSMgrCfg): version " << (version.empty() ? std::string("none") : version);
+        if (version != "1.1") {
+            out << ": its cache is ignored (the folders are read)\n";
+        } else if (paths.size() != times.size() || names.size() != times.size() ||
+                   types.size() != times.size()) {
+            out << ": its cache's lists do not line up and are ignored\n";
+        } else {
+            std::vector<boost::posix_time::ptime> modified = orvcore::filesupport::ModifiedTimes(paths);
+            std::size_t matching = 0;
+            std::vector<std::string> system;
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                matching +=
+                    !modified[i].is_special() && orvcore::utility::ToIsoString(modified[i]) == times[i];
+                if (types[i] == 2) {
+                    system.push_back(Utf8(names[i]) + " (" + Utf8(paths[i]) + ")");
+                }
+            }
+            out << ", " << paths.size() << " cached record(s), "
+                << (matching == paths.size() ? std::string("all match their files (a warm start reads none)")
+                                             : std::to_string(paths.size() - matching) +
+                                                   " changed or gone (read again at the next start)")
+                << "\n";
+            if (!system.empty()) {
+                out << "  system workspaces: " << Join(system, ", ") << "\n";
+            }
+        }
+        std::vector<std::u16string> builtIns;
+        if (settings.GetValue("BuiltIns", builtIns)) {
+            std::vector<std::string> shown;
+            for (std::u16string const& name : builtIns) {
+                shown.push_back(Utf8(name));
+            }
+            out << "  built-in workspaces still offered: "
+                << (shown.empty() ? std::string("none") : Join(shown, ", ")) << "\n";
+        }
+    } else if (!fs::exists(settingsFile)) {
+        out << "  settings (WSMgrCfg): none yet (a first start)\n";
+    }
+    int status = 0;
+    for (auto [sub, title] :
+         {std::pair{"SavedWorkspaces", "user workspaces"}, std::pair{"ArchivedWorkspaces", "archives"}}) {
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(folder / sub, error), end; !error && it != end; it.increment(error)) {
+            files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end());
+        out << "  " << title << " (" << sub
+            << "): " << (files.empty() ? "none" : std::to_string(files.size()) + " file(s)") << "\n";
+        for (fs::path const& file : files) {
+            // Names come from the documents themselves, as the manager takes them.
+            FileVerdict verdict = Examine(file);
+            if (verdict.skipped.empty()) {
+                out << "    " << Quoted(verdict.name) << "  " << file.filename().string() << "\n";
+            } else if (check) {
+                out << "    skipped: " << file.filename().string() << ": " << verdict.skipped << "\n";
+                status = 1;
+            } else {
+                out << "    (" << file.filename().string() << ": skipped by the manager; --check says why)\n";
+            }
+        }
+    }
+    return status;
 }
 
 // --- The check ---

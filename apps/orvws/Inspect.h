@@ -44,6 +44,14 @@ std::vector<Finding> Validate(orvcore::proplist::PropList const& document);
 std::vector<std::string> Diff(orvcore::proplist::PropList const& before,
                               orvcore::proplist::PropList const& after, float tolerance = 0.01f);
 
+// What a preferences folder holds for the workspace manager, as a report: its settings document
+// (version, whether its cache of records still matches the files on disk, the built-ins still
+// offered), the user's workspaces and their archives by name and file, and the system workspaces the
+// cache names. With check, every workspace file is read, and those the manager would skip are named
+// with the reason. Returns 0, 1 when check found a file the manager would skip, 2 when the folder
+// is missing.
+int ManagerReport(std::string const& folder, bool check, std::ostream& out);
+
 // One window's tree in one line: "V(a,H(b+c,d))" (V side by side, H one over the other, a frame by
 // its tab types joined with "+", "-" for a frame without tabs, "_" for a placeholder, "0" for a
 // missing side).

@@ -4,6 +4,7 @@
 //   orvws dump FILE [--json]        the document as an outline (or JSON)
 //   orvws validate FILE... [-v]     version and structure, one line per file; -v lists the findings
 //   orvws diff A B [--tolerance T]  what changed from one arrangement to the other
+//   orvws manager FOLDER [--check]  what a preferences folder holds for the workspace manager
 //   orvws --help | orvws help COMMAND
 //
 // Exit status: 0 done (validate: every file valid), 1 a file invalid, 2 a file unreadable or a
@@ -33,7 +34,19 @@ char const* const Usage =
     "                           1 one invalid, 2 one unreadable\n"
     "  diff A B [--tolerance T] what changed from arrangement A to B; exit status 0 the\n"
     "                           same, 1 different, 2 unreadable\n"
+    "  manager FOLDER [--check] the workspaces a preferences folder holds; --check reads every\n"
+    "                           file and names those the manager would skip\n"
     "  help [COMMAND]           this text, or a command's\n";
+
+char const* const ManagerHelp =
+    "usage: orvws manager FOLDER [--check]\n"
+    "\n"
+    "Reports what a preferences folder holds for the workspace manager: the settings document\n"
+    "(WSMgrCfg: its version, whether its cached records still match the files, the built-in\n"
+    "workspaces still offered, the system workspaces), the user's workspaces (SavedWorkspaces)\n"
+    "and their archives (ArchivedWorkspaces) by name and file. --check reads every file and\n"
+    "names those the manager would skip, and why. Exit status: 0, 1 when --check found such a\n"
+    "file, 2 when the folder is missing.\n";
 
 char const* const DiffHelp =
     "usage: orvws diff A B [--tolerance T]\n"
@@ -158,6 +171,26 @@ int Diff(std::vector<std::string> const& args) {
     return changes.empty() ? 0 : 1;
 }
 
+int Manager(std::vector<std::string> const& args) {
+    bool check = false;
+    std::string folder;
+    for (std::string const& arg : args) {
+        if (arg == "--check") {
+            check = true;
+        } else if (folder.empty() && arg.rfind("-", 0) != 0) {
+            folder = arg;
+        } else {
+            std::cerr << ManagerHelp;
+            return 2;
+        }
+    }
+    if (folder.empty()) {
+        std::cerr << ManagerHelp;
+        return 2;
+    }
+    return orvws::ManagerReport(folder, check, std::cout);
+}
+
 int Validate(std::vector<std::string> const& args) {
     bool verbose = false;
     std::vector<std::string> files;
@@ -247,6 +280,9 @@ int main(int argc, char** argv) {
     }
     if (command == "diff") {
         return Diff(args);
+    }
+    if (command == "manager") {
+        return Manager(args);
     }
     std::cerr << "orvws: unknown command '" << command << "'\n\n" << Usage;
     return 2;

@@ -3,7 +3,10 @@
 #include "Inspect.h"
 
 #include "host/core/PropList.h"
+#include "host/core/PropListUtils.h"
+#include "support/TempDir.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -230,4 +233,46 @@ TEST(Orvws, ADiffNamesMovedPanelsChangedLayoutsSplitsAndTheMaximisedFrame) {
               (std::vector<std::string>{"window 0: split at path 0 moved from 0.25 to 0.3",
                                         "window 0: maximised frame at path 00 became none"}));
     EXPECT_EQ(orvws::Diff(before, moved, 0.001f).size(), 3u) << "a finer tolerance sees the second split";
+}
+
+TEST(Orvws, AFolderReportNamesWorkspacesArchivesTheCacheAndWhatTheManagerWouldSkip) {
+    orvtest::TempDir dir;
+    std::filesystem::path saved = dir.Path() / "SavedWorkspaces",
+                          archived = dir.Path() / "ArchivedWorkspaces";
+    std::filesystem::create_directories(saved);
+    std::filesystem::create_directories(archived);
+    orvcore::proplist::utils::SavePropList((saved / "UserWorkspace1.xml").u16string(), Document());
+    orvcore::proplist::utils::SavePropList((archived / "UserWorkspace1.xml").u16string(), Document());
+    PropList old = Document();
+    old.SetValue("ORV_Wrkspce", "1.0");
+    orvcore::proplist::utils::SavePropList((saved / "Old.xml").u16string(), old);
+    std::ofstream(saved / "notes.txt") << "not a workspace";
+    PropList settings;
+    settings.SetValue("WorkspaceConfigVersion", "1.1");
+    settings.SetValue("FilePaths", std::vector<std::u16string>{(saved / "UserWorkspace1.xml").u16string()});
+    settings.SetValue("UserNames", std::vector<std::u16string>{u"Grading"});
+    settings.SetValue("ModifiedTimes", std::vector<std::string>{"20200101T000000"}); // the file changed since
+    settings.SetValue("WorkspaceTypes", std::vector<std::int32_t>{1});
+    settings.SetValue("BuiltIns", std::vector<std::u16string>{u"Editing", u"Review"});
+    orvcore::proplist::utils::SavePropList((dir.Path() / "WSMgrCfg").u16string(), settings);
+
+    std::ostringstream plain;
+    EXPECT_EQ(orvws::ManagerReport(dir.Path().string(), false, plain), 0);
+    std::string text = plain.str();
+    EXPECT_NE(text.find("version 1.1, 1 cached record(s), 1 changed or gone"), std::string::npos) << text;
+    EXPECT_NE(text.find("built-in workspaces still offered: Editing, Review"), std::string::npos) << text;
+    EXPECT_NE(text.find("user workspaces (SavedWorkspaces): 3 file(s)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"Grading\"  UserWorkspace1.xml\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("archives (ArchivedWorkspaces): 1 file(s)\n    \"Grading\"  UserWorkspace1.xml"),
+              std::string::npos)
+        << text;
+
+    std::ostringstream checked;
+    EXPECT_EQ(orvws::ManagerReport(dir.Path().string(), true, checked), 1);
+    EXPECT_NE(checked.str().find("skipped: Old.xml: version 1.0, not 1.2"), std::string::npos)
+        << checked.str();
+    EXPECT_NE(checked.str().find("skipped: notes.txt: not an .xml file"), std::string::npos) << checked.str();
+
+    std::ostringstream missing;
+    EXPECT_EQ(orvws::ManagerReport((dir.Path() / "nowhere").string(), false, missing), 2);
 }
