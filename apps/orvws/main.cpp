@@ -5,11 +5,13 @@
 //   orvws validate FILE... [-v]     version and structure, one line per file; -v lists the findings
 //   orvws diff A B [--tolerance T]  what changed from one arrangement to the other
 //   orvws manager FOLDER [--check]  what a preferences folder holds for the workspace manager
+//   orvws render FILE -o OUT.png    the picture the user would have seen, with stand-in panels
 //   orvws --help | orvws help COMMAND
 //
 // Exit status: 0 done (validate: every file valid), 1 a file invalid, 2 a file unreadable or a
 // wrong command line.
 #include "Inspect.h"
+#include "Render.h"
 
 #include "host/core/Error.h"
 #include "host/core/PropList.h"
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,8 @@ char const* const Usage =
     "                           1 one invalid, 2 one unreadable\n"
     "  diff A B [--tolerance T] what changed from arrangement A to B; exit status 0 the\n"
     "                           same, 1 different, 2 unreadable\n"
+    "  render FILE -o OUT.png [--size WxH | --monitors L,T,W,H;...]\n"
+    "                           the picture the user would have seen, panels as labelled stand-ins\n"
     "  manager FOLDER [--check] the workspaces a preferences folder holds; --check reads every\n"
     "                           file and names those the manager would skip\n"
     "  help [COMMAND]           this text, or a command's\n";
@@ -47,6 +52,15 @@ char const* const ManagerHelp =
     "and their archives (ArchivedWorkspaces) by name and file. --check reads every file and\n"
     "names those the manager would skip, and why. Exit status: 0, 1 when --check found such a\n"
     "file, 2 when the folder is missing.\n";
+
+char const* const RenderHelp =
+    "usage: orvws render FILE -o OUT.png [--size WxH | --monitors L,T,W,H;...]\n"
+    "\n"
+    "Restores the document on the headless toolkit, every panel type it names shown by a\n"
+    "labelled stand-in (a colour of its own and its type's name), and writes the screen: every\n"
+    "window where it stands, floating ones included. The screen is the monitors the document\n"
+    "was saved on, or one of W x H pixels (--size), or the monitors given (--monitors, each as\n"
+    "left,top,width,height, separated by ;). The document itself is never written.\n";
 
 char const* const DiffHelp =
     "usage: orvws diff A B [--tolerance T]\n"
@@ -171,6 +185,69 @@ int Diff(std::vector<std::string> const& args) {
     return changes.empty() ? 0 : 1;
 }
 
+// "1920x1080", or "0,0,1920,1080;1920,0,1280,1024"; false when the text is neither.
+bool ParseMonitors(std::string const& text, bool size, std::vector<orvui::ui::RectT>& out) {
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ';');) {
+        int v[4] = {0, 0, 0, 0};
+        char a = 0, b = 0, c = 0;
+        std::istringstream fields(part);
+        bool read = size ? bool(fields >> v[2] >> a >> v[3]) && a == 'x'
+                         : bool(fields >> v[0] >> a >> v[1] >> b >> v[2] >> c >> v[3]) && a == ',' &&
+                               b == ',' && c == ',';
+        if (!read || !fields.eof() || v[2] <= 0 || v[3] <= 0) {
+            return false;
+        }
+        out.emplace_back(v[0], v[1], v[2], v[3]);
+    }
+    return !out.empty() && (!size || out.size() == 1);
+}
+
+int Render(std::vector<std::string> const& args) {
+    std::string file, output;
+    std::vector<orvui::ui::RectT> monitors;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool value = i + 1 < args.size();
+        if (args[i] == "-o" && value) {
+            output = args[++i];
+        } else if ((args[i] == "--size" || args[i] == "--monitors") && value && monitors.empty()) {
+            bool size = args[i] == "--size";
+            if (!ParseMonitors(args[++i], size, monitors)) {
+                std::cerr << "orvws: " << args[i - 1] << " " << args[i] << ": not "
+                          << (size ? "WxH" : "L,T,W,H;...") << "\n";
+                return 2;
+            }
+        } else if (file.empty() && args[i].rfind("-", 0) != 0) {
+            file = args[i];
+        } else {
+            std::cerr << RenderHelp;
+            return 2;
+        }
+    }
+    if (file.empty() || output.empty()) {
+        std::cerr << RenderHelp;
+        return 2;
+    }
+    orvcore::proplist::PropList document;
+    std::string why;
+    if (!Read(file, document, why)) {
+        std::cerr << "orvws: " << file << ": " << why << "\n";
+        return 2;
+    }
+    try {
+        canvasor::Image screen = orvws::Render(document, monitors);
+        if (!screen.WritePNG(output)) {
+            std::cerr << "orvws: " << output << ": cannot be written\n";
+            return 2;
+        }
+    } catch (std::exception const& error) {
+        std::cerr << "orvws: " << file << ": " << error.what() << "\n";
+        return 1;
+    }
+    std::cout << output << "\n";
+    return 0;
+}
+
 int Manager(std::vector<std::string> const& args) {
     bool check = false;
     std::string folder;
@@ -269,6 +346,8 @@ int main(int argc, char** argv) {
         std::cout << (about == "dump"       ? DumpHelp
                       : about == "validate" ? ValidateHelp
                       : about == "diff"     ? DiffHelp
+                      : about == "manager"  ? ManagerHelp
+                      : about == "render"   ? RenderHelp
                                             : Usage);
         return 0;
     }
@@ -283,6 +362,9 @@ int main(int argc, char** argv) {
     }
     if (command == "manager") {
         return Manager(args);
+    }
+    if (command == "render") {
+        return Render(args);
     }
     std::cerr << "orvws: unknown command '" << command << "'\n\n" << Usage;
     return 2;

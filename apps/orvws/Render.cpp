@@ -1,0 +1,106 @@
+// Rendering a document: stand-in panels for its types, a host without a layout file (the document
+// given is never written), the restore, and the screen.
+#include "Render.h"
+
+#include "host/core/PropList.h"
+#include "host/ui/Desktop.h"
+#include "host/ui/Theme.h"
+#include "host/ui/canvasor/Canvasor.h"
+#include "hosting/Host.h"
+#include "persistence/WorkspaceDocument.h"
+#include "workspace/TabPanel.h"
+
+#include <functional>
+#include <set>
+
+namespace orvws {
+
+using orvcore::proplist::PropList;
+
+namespace {
+
+// A panel standing in for one the document names: its colour, and its type written in the middle.
+class StandIn : public orvworkspace::workspace::TabPanel {
+public:
+    StandIn(orvworkspace::workspace::Workspace* ws, orvworkspace::workspace::WorkspaceFrameBase* frame,
+            std::string const& type)
+        : TabPanel(ws, frame, false, type, std::u16string(type.begin(), type.end())) {}
+    void UI_Draw(canvasor::Canvasor& c) override {
+        orvui::ui::RectF r = UI_GetLocalBounds();
+        c.FillRect(r, StandInColor(GetTabType()));
+        canvasor::TextMetrics size = c.MeasureText(GetTabType(), canvasor::Font());
+        if (size.width + 8 < r.width && size.height + 8 < r.height) {
+            c.DrawText(GetTabType(),
+                       orvui::ui::PointF((r.width - size.width) / 2, (r.height - size.height) / 2),
+                       canvasor::Font(), canvasor::ColorRGBA(1, 1, 1, 0.9f));
+        }
+    }
+};
+
+void Collect(PropList const& list, std::set<std::string>& types, int depth) {
+    if (depth > 64) {
+        return;
+    }
+    for (char const* key : {"TabIDs", "ReanimTabs"}) {
+        std::vector<std::string> found;
+        if (list.GetValue(key, found)) {
+            types.insert(found.begin(), found.end());
+        }
+    }
+    for (char const* key : {"ToolBarTabType", "LeftBarTabType", "RightBarTabType", "StatBarTabType"}) {
+        std::string type;
+        if (list.GetValue(key, type) && !type.empty()) {
+            types.insert(type);
+        }
+    }
+    for (std::string const& key : list.Keys()) {
+        if (PropList const* sub = list.GetSubList(key)) {
+            Collect(*sub, types, depth + 1);
+        }
+    }
+}
+
+} // namespace
+
+canvasor::ColorRGBA StandInColor(std::string const& type) {
+    // A hue from the name, at a brightness the label reads on.
+    std::size_t hash = std::hash<std::string>()(type);
+    float hue = float(hash % 360);
+    orvui::ui::ThemeKeyValue key{hue, 0.45f, 0.55f, 1, true};
+    return key.ToColor();
+}
+
+std::vector<std::string> PanelTypes(PropList const& document) {
+    std::set<std::string> types;
+    Collect(document, types, 0);
+    return std::vector<std::string>(types.begin(), types.end());
+}
+
+canvasor::Image Render(PropList const& document, std::vector<orvui::ui::RectT> monitors) {
+    if (monitors.empty()) {
+        if (PropList const* saved = document.GetSubList("MonitorInfo")) {
+            std::int32_t count = 0;
+            saved->GetValue("Count", count);
+            for (std::int32_t i = 0; i < count; ++i) {
+                std::vector<std::int32_t> m;
+                if (saved->GetValue("Monitor-" + std::to_string(i), m) && m.size() == 4 && m[2] > 0 &&
+                    m[3] > 0) {
+                    monitors.emplace_back(m[0], m[1], m[2], m[3]);
+                }
+            }
+        }
+    }
+    orvworkspace::hosting::HostOptions options;
+    options.display = orvworkspace::hosting::Display::Headless;
+    options.monitors = monitors;
+    std::u16string name;
+    options.title = document.GetValue("UserName", name) && !name.empty() ? name : u"orvws";
+    orvworkspace::hosting::Host host(options); // no layout file: nothing is written
+    for (std::string const& type : PanelTypes(document)) {
+        host.AddPanelType(type, [type](auto* ws, auto* frame) { return new StandIn(ws, frame, type); });
+    }
+    orvworkspace::workspace::RestoreWorkspace(host.GetWorkspace(), document, true, true, false);
+    return orvui::ui::Desktop::Get().Snapshot();
+}
+
+} // namespace orvws
