@@ -11,6 +11,7 @@
 #include "workspace/TabPanel.h"
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace orvws {
@@ -18,6 +19,8 @@ namespace orvws {
 using orvcore::proplist::PropList;
 
 namespace {
+
+constexpr std::int32_t BarThickness = 30;
 
 // A panel standing in for one the document names: its colour, and its type written in the middle.
 class StandIn : public orvworkspace::workspace::TabPanel {
@@ -36,6 +39,42 @@ public:
         }
     }
 };
+
+// A stand-in along a window edge: as thick as a tool palette usually is (the document does not say
+// how thick the host's own bar is).
+class BarStandIn : public StandIn {
+public:
+    BarStandIn(orvworkspace::workspace::Workspace* ws, orvworkspace::workspace::WorkspaceFrameBase* frame,
+               std::string const& type, bool across)
+        : StandIn(ws, frame, type)
+        , across_(across) {}
+
+private:
+    void DoGetSnapSizes(std::vector<orvworkspace::workspace::PointT>& sizes) const override {
+        sizes.push_back(across_ ? orvworkspace::workspace::PointT(0, BarThickness)
+                                : orvworkspace::workspace::PointT(BarThickness, 0));
+    }
+    bool across_;
+};
+
+// The types of the document's static bars, and whether each runs across (top, bottom) or down.
+std::map<std::string, bool> Bars(PropList const& document) {
+    std::map<std::string, bool> bars;
+    for (int i = 0;; ++i) {
+        PropList const* window = document.GetSubList("TopLevelFrame-" + std::to_string(i));
+        if (!window) {
+            break;
+        }
+        for (auto [key, across] : {std::pair{"ToolBarTabType", true}, std::pair{"StatBarTabType", true},
+                                   std::pair{"LeftBarTabType", false}, std::pair{"RightBarTabType", false}}) {
+            std::string type;
+            if (window->GetValue(key, type) && !type.empty()) {
+                bars.emplace(type, across);
+            }
+        }
+    }
+    return bars;
+}
 
 void Collect(PropList const& list, std::set<std::string>& types, int depth) {
     if (depth > 64) {
@@ -96,8 +135,16 @@ canvasor::Image Render(PropList const& document, std::vector<orvui::ui::RectT> m
     std::u16string name;
     options.title = document.GetValue("UserName", name) && !name.empty() ? name : u"orvws";
     orvworkspace::hosting::Host host(options); // no layout file: nothing is written
+    std::map<std::string, bool> bars = Bars(document);
     for (std::string const& type : PanelTypes(document)) {
-        host.AddPanelType(type, [type](auto* ws, auto* frame) { return new StandIn(ws, frame, type); });
+        if (auto bar = bars.find(type); bar != bars.end()) {
+            bool across = bar->second;
+            host.AddPanelType(type, [type, across](auto* ws, auto* frame) {
+                return new BarStandIn(ws, frame, type, across);
+            });
+        } else {
+            host.AddPanelType(type, [type](auto* ws, auto* frame) { return new StandIn(ws, frame, type); });
+        }
     }
     orvworkspace::workspace::RestoreWorkspace(host.GetWorkspace(), document, true, true, false);
     return orvui::ui::Desktop::Get().Snapshot();
