@@ -290,6 +290,50 @@ void Dump(PropList const& document, std::ostream& out) {
     }
 }
 
+namespace {
+
+void JsonStrings(std::vector<std::string> const& values, std::ostream& out) {
+    out << "[";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        out << (i ? "," : "") << Quoted(values[i]);
+    }
+    out << "]";
+}
+
+// A child of the tree as JSON: a splitter, a frame, a closed frame, or null.
+void JsonTree(Child const& child, std::ostream& out, int depth) {
+    if (!child.list || depth > MaxDepth) {
+        out << "null";
+        return;
+    }
+    if (child.kind == "Splitter") {
+        bool vertical = false;
+        float place = 0.5f;
+        child.list->GetValue("Orient", vertical);
+        child.list->GetValue("Place", place);
+        out << "{\"splitter\":{\"sideBySide\":" << (vertical ? "true" : "false") << ",\"place\":" << place
+            << ",\"first\":";
+        JsonTree(ChildOf(child.list->GetSubList("Sub1")), out, depth + 1);
+        out << ",\"second\":";
+        JsonTree(ChildOf(child.list->GetSubList("Sub2")), out, depth + 1);
+        out << "}}";
+    } else if (child.kind == "Frame") {
+        std::int32_t front = 0;
+        child.list->GetValue("CurrTab", front);
+        out << "{\"frame\":{\"tabs\":";
+        JsonStrings(Strings(*child.list, "TabIDs"), out);
+        out << ",\"front\":" << front << ",\"hiddenOrClosed\":";
+        JsonStrings(Strings(*child.list, "ReanimTabs"), out);
+        out << "}}";
+    } else {
+        out << "{\"closedFrame\":{\"tabs\":";
+        JsonStrings(Strings(*child.list, "TabIDs"), out);
+        out << "}}";
+    }
+}
+
+} // namespace
+
 void DumpJson(PropList const& document, std::ostream& out) {
     std::string version;
     document.GetValue("ORV_Wrkspce", version);
@@ -318,7 +362,10 @@ void DumpJson(PropList const& document, std::ostream& out) {
                 firstBar = false;
             }
         }
-        out << "}}";
+        PropList const* root = window.GetSubList("Splitter");
+        out << "},\"tree\":";
+        JsonTree(ChildOf(root ? root->GetSubList("Sub1") : nullptr), out, 1);
+        out << "}";
     }
     out << "]}\n";
 }

@@ -27,7 +27,8 @@ struct Finding {
 // closed frames), its static bars and maximised frame, and what the workspace remembers of closed
 // windows and panels.
 void Dump(orvcore::proplist::PropList const& document, std::ostream& out);
-// The same as one JSON object.
+// The same as one JSON object: the name, the version, and each window's place, layout line, bars,
+// maximised-frame path and tree (splitters with their sides, frames with their tabs, closed frames).
 void DumpJson(orvcore::proplist::PropList const& document, std::ostream& out);
 
 // Errors: what makes a restore refuse the document or lose part of it (a missing or other version,

@@ -109,9 +109,15 @@ TEST(Orvws, TheOutlineShowsWindowsTheirTreeBarsAndTheMaximisedFrame) {
     EXPECT_EQ(json.str(),
               "{\"name\":\"Grading\",\"version\":\"1.2\",\"windows\":["
               "{\"main\":true,\"place\":[40,30,1600,960],\"layout\":\"V(editor,H(browser+mixer,_))\","
-              "\"maximisedFramePath\":\"00\",\"bars\":{\"top\":\"tools\"}},"
+              "\"maximisedFramePath\":\"00\",\"bars\":{\"top\":\"tools\"},\"tree\":"
+              "{\"splitter\":{\"sideBySide\":true,\"place\":0.25,"
+              "\"first\":{\"frame\":{\"tabs\":[\"editor\"],\"front\":0,\"hiddenOrClosed\":[]}},"
+              "\"second\":{\"splitter\":{\"sideBySide\":false,\"place\":0.5,"
+              "\"first\":{\"frame\":{\"tabs\":[\"browser\",\"mixer\"],\"front\":1,\"hiddenOrClosed\":[]}},"
+              "\"second\":{\"closedFrame\":{\"tabs\":[\"history\"]}}}}}}},"
               "{\"main\":false,\"place\":[1700,200,300,400],\"layout\":\"meters\","
-              "\"maximisedFramePath\":\"\",\"bars\":{}}]}\n");
+              "\"maximisedFramePath\":\"\",\"bars\":{},\"tree\":"
+              "{\"frame\":{\"tabs\":[\"meters\"],\"front\":0,\"hiddenOrClosed\":[]}}}]}\n");
 }
 
 TEST(Orvws, ASoundDocumentHasNoFindings) {
