@@ -2,13 +2,17 @@
 // given is never written), the restore, and the screen.
 #include "Render.h"
 
+#include "frames/WorkspaceFrame.h"
 #include "host/core/PropList.h"
 #include "host/ui/Desktop.h"
+#include "host/ui/NodeManager.h"
 #include "host/ui/Theme.h"
 #include "host/ui/canvasor/Canvasor.h"
 #include "hosting/Host.h"
 #include "persistence/WorkspaceDocument.h"
 #include "workspace/TabPanel.h"
+#include "workspace/TopLevelWindow.h"
+#include "workspace/Workspace.h"
 
 #include <functional>
 #include <map>
@@ -19,8 +23,6 @@ namespace orvws {
 using orvcore::proplist::PropList;
 
 namespace {
-
-constexpr std::int32_t BarThickness = 30;
 
 // A panel standing in for one the document names: its colour, and its type written in the middle.
 class StandIn : public orvworkspace::workspace::TabPanel {
@@ -45,16 +47,18 @@ public:
 class BarStandIn : public StandIn {
 public:
     BarStandIn(orvworkspace::workspace::Workspace* ws, orvworkspace::workspace::WorkspaceFrameBase* frame,
-               std::string const& type, bool across)
+               std::string const& type, bool across, std::int32_t thickness)
         : StandIn(ws, frame, type)
-        , across_(across) {}
+        , across_(across)
+        , thickness_(thickness) {}
 
 private:
     void DoGetSnapSizes(std::vector<orvworkspace::workspace::PointT>& sizes) const override {
-        sizes.push_back(across_ ? orvworkspace::workspace::PointT(0, BarThickness)
-                                : orvworkspace::workspace::PointT(BarThickness, 0));
+        sizes.push_back(across_ ? orvworkspace::workspace::PointT(0, thickness_)
+                                : orvworkspace::workspace::PointT(thickness_, 0));
     }
     bool across_;
+    std::int32_t thickness_;
 };
 
 // The types of the document's static bars, and whether each runs across (top, bottom) or down.
@@ -115,7 +119,9 @@ std::vector<std::string> PanelTypes(PropList const& document) {
     return std::vector<std::string>(types.begin(), types.end());
 }
 
-canvasor::Image Render(PropList const& document, std::vector<orvui::ui::RectT> monitors) {
+canvasor::Image Render(PropList const& document, RenderOptions const& given,
+                       std::vector<RenderedFrame>* frames) {
+    std::vector<orvui::ui::RectT> monitors = given.monitors;
     if (monitors.empty()) {
         if (PropList const* saved = document.GetSubList("MonitorInfo")) {
             std::int32_t count = 0;
@@ -132,21 +138,35 @@ canvasor::Image Render(PropList const& document, std::vector<orvui::ui::RectT> m
     orvworkspace::hosting::HostOptions options;
     options.display = orvworkspace::hosting::Display::Headless;
     options.monitors = monitors;
+    options.menuTitles = given.menuTitles;
     std::u16string name;
     options.title = document.GetValue("UserName", name) && !name.empty() ? name : u"orvws";
     orvworkspace::hosting::Host host(options); // no layout file: nothing is written
     std::map<std::string, bool> bars = Bars(document);
+    std::int32_t thickness = given.barThickness;
     for (std::string const& type : PanelTypes(document)) {
         if (auto bar = bars.find(type); bar != bars.end()) {
             bool across = bar->second;
-            host.AddPanelType(type, [type, across](auto* ws, auto* frame) {
-                return new BarStandIn(ws, frame, type, across);
+            host.AddPanelType(type, [type, across, thickness](auto* ws, auto* frame) {
+                return new BarStandIn(ws, frame, type, across, thickness);
             });
         } else {
             host.AddPanelType(type, [type](auto* ws, auto* frame) { return new StandIn(ws, frame, type); });
         }
     }
     orvworkspace::workspace::RestoreWorkspace(host.GetWorkspace(), document, true, true, false);
+    // The document does not say which panel had the keyboard focus: no frame is drawn as focused.
+    orvui::ui::UI_NodeManager::Get()->SetFocusLeaf(nullptr, 0);
+    if (frames) {
+        for (orvworkspace::workspace::TopLevelWindow* window : host.GetWorkspace().GetWindows()) {
+            for (unsigned long i = 0; i < window->GetFrameCount(); ++i) {
+                orvworkspace::workspace::WorkspaceFrame* frame = window->GetFrame(i);
+                if (frame && frame->GetFrontTabPanel()) {
+                    frames->push_back({frame->GetFrontTabPanel()->GetTabType(), frame->UI_GetGlobalRect()});
+                }
+            }
+        }
+    }
     return orvui::ui::Desktop::Get().Snapshot();
 }
 

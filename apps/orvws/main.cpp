@@ -54,13 +54,15 @@ char const* const ManagerHelp =
     "file, 2 when the folder is missing.\n";
 
 char const* const RenderHelp =
-    "usage: orvws render FILE -o OUT.png [--size WxH | --monitors L,T,W,H;...]\n"
+    "usage: orvws render FILE -o OUT.png [--size WxH | --monitors L,T,W,H;...] [--menu A,B] [--bar N]\n"
     "\n"
     "Restores the document on the headless toolkit, every panel type it names shown by a\n"
     "labelled stand-in (a colour of its own and its type's name), and writes the screen: every\n"
     "window where it stands, floating ones included. The screen is the monitors the document\n"
     "was saved on, or one of W x H pixels (--size), or the monitors given (--monitors, each as\n"
-    "left,top,width,height, separated by ;). The document itself is never written.\n";
+    "left,top,width,height, separated by ;). What the document does not hold is the host's:\n"
+    "--menu gives the main window a menu bar with these titles, --bar the thickness of static\n"
+    "bars (30 by default). The document itself is never written.\n";
 
 char const* const DiffHelp =
     "usage: orvws diff A B [--tolerance T]\n"
@@ -206,6 +208,8 @@ bool ParseMonitors(std::string const& text, bool size, std::vector<orvui::ui::Re
 int Render(std::vector<std::string> const& args) {
     std::string file, output;
     std::vector<orvui::ui::RectT> monitors;
+    std::vector<std::u16string> menu;
+    int bar = 30;
     for (std::size_t i = 0; i < args.size(); ++i) {
         bool value = i + 1 < args.size();
         if (args[i] == "-o" && value) {
@@ -215,6 +219,18 @@ int Render(std::vector<std::string> const& args) {
             if (!ParseMonitors(args[++i], size, monitors)) {
                 std::cerr << "orvws: " << args[i - 1] << " " << args[i] << ": not "
                           << (size ? "WxH" : "L,T,W,H;...") << "\n";
+                return 2;
+            }
+        } else if (args[i] == "--menu" && value) {
+            // The host's menu bar: its titles, separated by commas.
+            std::istringstream titles(args[++i]);
+            for (std::string title; std::getline(titles, title, ',');) {
+                menu.push_back(std::u16string(title.begin(), title.end()));
+            }
+        } else if (args[i] == "--bar" && value) {
+            bar = std::atoi(args[++i].c_str());
+            if (bar <= 0) {
+                std::cerr << RenderHelp;
                 return 2;
             }
         } else if (file.empty() && args[i].rfind("-", 0) != 0) {
@@ -235,7 +251,11 @@ int Render(std::vector<std::string> const& args) {
         return 2;
     }
     try {
-        canvasor::Image screen = orvws::Render(document, monitors);
+        orvws::RenderOptions options;
+        options.monitors = monitors;
+        options.menuTitles = menu;
+        options.barThickness = bar;
+        canvasor::Image screen = orvws::Render(document, options);
         if (!screen.WritePNG(output)) {
             std::cerr << "orvws: " << output << ": cannot be written\n";
             return 2;

@@ -3,6 +3,7 @@
 #include "DemoDiagnostics.h"
 #include "DemoHost.h"
 #include "DemoTools.h"
+#include "Render.h"
 #include "Tour.h"
 
 #include "frames/TablessWorkspaceFrame.h"
@@ -12,6 +13,7 @@
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
 #include "host/ui/ProgressCategoryContainer.h"
+#include "host/ui/controls/TabWell.h"
 #include "persistence/WorkspaceDocument.h"
 #include "sharedui/ProgressPanel.h"
 #include "sharedui/ThreadPanel.h"
@@ -28,9 +30,11 @@
 #include "workspace/WorkspaceUtils.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -484,4 +488,66 @@ TEST_F(DemoTour, TheLandingPreviewCoversWhereThePanelLandsBelowTheToolPalette) {
         from = dynamic_cast<orvworkspace::workspace::WorkspaceFrame*>(controls->GetFrame());
         index = from->IndexOf(controls);
     }
+}
+
+TEST_F(DemoTour, ARenderOfTheSavedWorkspaceHasTheDemosFramesBordersAndTabRows) {
+    auto& workspace = app->GetWorkspace();
+    auto* main = workspace.GetMainTopLevelWindow();
+    auto* palette = main->GetStaticElement(LayoutManager::Top);
+    ASSERT_NE(palette, nullptr);
+    // What the demo shows: its frames, by their front panels, and the screen.
+    std::map<std::string, orvui::ui::RectT> shown;
+    std::string focused; // drawn with a border of its own, which a document does not keep
+    for (unsigned long i = 0; i < main->GetFrameCount(); ++i) {
+        auto* frame = main->GetFrame(i);
+        shown[frame->GetFrontTabPanel()->GetTabType()] = frame->UI_GetGlobalRect();
+        if (TabPanel* panel = workspace.GetFocusedTabPanel(); panel && panel->GetFrame() == frame) {
+            focused = frame->GetFrontTabPanel()->GetTabType();
+        }
+    }
+    canvasor::Image demo = orvui::ui::Desktop::Get().Snapshot();
+    PropList document;
+    SaveWorkspace(workspace, document, u"Editing");
+    orvws::RenderOptions options;
+    options.barThickness = std::int32_t(palette->UI_GetRect().height); // the demo's palette
+    options.menuTitles = {u"Window"};                                  // and its menu bar
+    app.reset(); // the render makes a desktop of its own
+    std::vector<orvws::RenderedFrame> frames;
+    canvasor::Image rendered = orvws::Render(document, options, &frames);
+    // The same frames in the same places.
+    ASSERT_EQ(frames.size(), shown.size());
+    for (orvws::RenderedFrame const& frame : frames) {
+        ASSERT_TRUE(shown.count(frame.frontType)) << frame.frontType;
+        EXPECT_EQ(frame.rect, shown[frame.frontType]) << frame.frontType;
+    }
+    // The same pixels wherever panels' own contents and tab names are not: the bars between frames
+    // and around them, and the empty end of every tab row (the frame's gripper and menu button).
+    auto same = [&](int x, int y) {
+        canvasor::ColorRGBA a = demo.Pixel(x, y), b = rendered.Pixel(x, y);
+        return std::fabs(a.r - b.r) < 0.01f && std::fabs(a.g - b.g) < 0.01f && std::fabs(a.b - b.b) < 0.01f;
+    };
+    int flyout = int(orvui::controls::UI_TabWell::FlyoutLength);
+    for (auto const& [type, r] : shown) {
+        for (int x = r.Right() - flyout; x < r.Right(); ++x) {
+            for (int y = r.top; y < r.top + 20; ++y) {
+                ASSERT_TRUE(same(x, y)) << type << "'s tab row at " << x << "," << y;
+            }
+        }
+        // A frame's own border (its first and last columns), but the focused one's and those of
+        // its neighbours on the columns that touch it.
+        for (int y = r.top + 20; y < r.Bottom(); y += 7) {
+            for (int x : {r.left, r.Right() - 1}) {
+                bool touchesFocused = false;
+                if (!focused.empty()) {
+                    orvui::ui::RectT f = shown[focused];
+                    touchesFocused = x >= f.left - 1 && x <= f.Right() && y >= f.top && y < f.Bottom();
+                }
+                if (type != focused && !touchesFocused) {
+                    EXPECT_TRUE(same(x, y)) << "border of " << type << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+    std::string shipped = ORVDEMO_WORKSPACES_DIR; // the demo again, for the fixture to take down
+    app = std::make_unique<orvdemo::DemoApp>(std::u16string(shipped.begin(), shipped.end()), u"Editing");
 }

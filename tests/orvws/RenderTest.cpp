@@ -48,7 +48,16 @@ TEST(OrvwsRender, EachFrameShowsItsPanelsStandInWhereTheLayoutPutsIt) {
 
     EXPECT_EQ(orvws::PanelTypes(doc), (std::vector<std::string>{"browser", "editor", "meters"}));
     EXPECT_FALSE(Near(orvws::StandInColor("editor"), orvws::StandInColor("browser")));
-    canvasor::Image screen = orvws::Render(doc, {orvui::ui::RectT(0, 0, 1920, 1080)});
+    orvws::RenderOptions options;
+    options.monitors = {orvui::ui::RectT(0, 0, 1920, 1080)};
+    std::vector<orvws::RenderedFrame> frames;
+    canvasor::Image screen = orvws::Render(doc, options, &frames);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].frontType, "editor");
+    EXPECT_EQ(frames[2].frontType, "meters");
+    // The editor's frame takes about a quarter of the main window's width, at its left.
+    EXPECT_NEAR(frames[0].rect.width, 1200 / 4, 12);
+    EXPECT_LT(frames[0].rect.left, frames[1].rect.left);
     ASSERT_EQ(screen.Width(), 1920);
     // Below the tab rows and off the labels in the middle of each frame.
     EXPECT_TRUE(Near(screen.Pixel(100 + 150, 700), orvws::StandInColor("editor")));
