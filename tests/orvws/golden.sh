@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# orvws on documents the demo saved (tests/data/workspaces: a floating window, a closed frame's
+# placeholder and a maximised frame; and the same workspace rearranged): its outline, its JSON, the
+# check and the differences match the outputs kept beside them, and the exit statuses are right.
+# Usage: golden.sh ORVWS DATA_FOLDER
+set -uo pipefail
+orvws="$1"
+cd "$2" || exit 1
+failed=0
+check() {
+    local golden="$1" expected_status="$2"
+    shift 2
+    local actual status
+    actual="$("$orvws" "$@")"
+    status=$?
+    if [ "$status" -ne "$expected_status" ]; then
+        echo "orvws $*: exit status $status, not $expected_status"
+        failed=1
+    fi
+    if ! diff -u "$golden" <(printf '%s\n' "$actual"); then
+        echo "orvws $*: output differs from $golden"
+        failed=1
+    fi
+}
+check floating-maximised.dump.golden 0 dump floating-maximised.xml
+check floating-maximised.json.golden 0 dump --json floating-maximised.xml
+check validate.golden 0 validate -v floating-maximised.xml rearranged.xml
+check diff.golden 1 diff floating-maximised.xml rearranged.xml
+"$orvws" diff rearranged.xml rearranged.xml >/dev/null || { echo "a document differs from itself"; failed=1; }
+exit $failed
