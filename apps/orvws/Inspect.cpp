@@ -264,7 +264,8 @@ void Dump(PropList const& document, std::ostream& out) {
         std::int32_t count = 0;
         monitors->GetValue("Count", count);
         std::vector<std::string> rects;
-        for (std::int32_t i = 0; i < count; ++i) {
+        // A count is only a claim: no more monitors are looked for than the list holds pairs.
+        for (std::int32_t i = 0; i < count && std::size_t(i) < monitors->Size(); ++i) {
             std::vector<std::int32_t> m = Ints(*monitors, "Monitor-" + std::to_string(i));
             if (m.size() == 4) {
                 rects.push_back(std::to_string(m[0]) + "," + std::to_string(m[1]) + " " +

@@ -24,6 +24,9 @@ using orvcore::proplist::PropList;
 
 namespace {
 
+// No picture is drawn wider or taller than this many pixels.
+constexpr std::int32_t MaxPictureSide = 16384;
+
 // A panel standing in for one the document names: its colour, and its type written in the middle.
 class StandIn : public orvworkspace::workspace::TabPanel {
 public:
@@ -126,13 +129,25 @@ canvasor::Image Render(PropList const& document, RenderOptions const& given,
         if (PropList const* saved = document.GetSubList("MonitorInfo")) {
             std::int32_t count = 0;
             saved->GetValue("Count", count);
-            for (std::int32_t i = 0; i < count; ++i) {
+            // A count is only a claim: no more monitors are looked for than the list holds pairs.
+            for (std::int32_t i = 0; i < count && std::size_t(i) < saved->Size(); ++i) {
                 std::vector<std::int32_t> m;
                 if (saved->GetValue("Monitor-" + std::to_string(i), m) && m.size() == 4 && m[2] > 0 &&
                     m[3] > 0) {
                     monitors.emplace_back(m[0], m[1], m[2], m[3]);
                 }
             }
+        }
+    }
+    // The picture covers every monitor: monitors that would make it absurdly large (a damaged
+    // document's, far apart) give way to the usual single screen.
+    if (!monitors.empty()) {
+        orvui::ui::RectT area = monitors.front();
+        for (orvui::ui::RectT const& m : monitors) {
+            area = area.Union(m);
+        }
+        if (area.width > MaxPictureSide || area.height > MaxPictureSide) {
+            monitors.clear();
         }
     }
     orvworkspace::hosting::HostOptions options;

@@ -282,3 +282,11 @@ TEST(Orvws, AFolderReportNamesWorkspacesArchivesTheCacheAndWhatTheManagerWouldSk
     std::ostringstream missing;
     EXPECT_EQ(orvws::ManagerReport((dir.Path() / "nowhere").string(), false, missing), 2);
 }
+
+TEST(Orvws, AMonitorCountOfTwoBillionIsNotBelieved) {
+    PropList doc = Document();
+    doc.GetSubList("MonitorInfo")->SetValue("Count", std::int32_t(2000000000));
+    std::ostringstream out;
+    orvws::Dump(doc, out); // returns at once, with the monitor the list holds
+    EXPECT_NE(out.str().find("0,0 1920x1080"), std::string::npos);
+}

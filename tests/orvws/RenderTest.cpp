@@ -66,3 +66,17 @@ TEST(OrvwsRender, EachFrameShowsItsPanelsStandInWhereTheLayoutPutsIt) {
     EXPECT_TRUE(Near(screen.Pixel(1900, 1000), canvasor::ColorRGBA(0, 0, 0, 1))) << "no window there";
     EXPECT_TRUE(doc == before) << "rendering changes nothing in the document";
 }
+
+TEST(OrvwsRender, MonitorsFarApartGiveWayToOneScreen) {
+    PropList doc;
+    doc.SetValue("ORV_Wrkspce", "1.2");
+    PropList* monitors = doc.NewSubList("MonitorInfo");
+    monitors->SetValue("Count", std::int32_t(2));
+    monitors->SetValue("Monitor-0", std::vector<std::int32_t>{0, 0, 1920, 1080});
+    monitors->SetValue("Monitor-1", std::vector<std::int32_t>{900000000, 0, 1920, 1080});
+    AddFrame(*Window(doc, 0, {100, 100, 800, 600})->NewSubList("Sub1"), "editor");
+    doc.SetValue("SerCfgMax", std::int32_t(1));
+    canvasor::Image screen = orvws::Render(doc);
+    EXPECT_EQ(screen.Width(), 1920);
+    EXPECT_EQ(screen.Height(), 1080);
+}
