@@ -25,13 +25,37 @@ namespace {
 constexpr char const* Version = "1.2";
 // Deeper trees are refused by a restore, so that a hostile document cannot exhaust the stack.
 constexpr int MaxDepth = 64;
+// No screen reaches this far (pixels), and no window is larger.
+constexpr std::int64_t FarAway = 1000000;
 
 std::string Text16(PropList const& list, std::string const& key) {
     std::u16string value;
     return list.GetValue(key, value) ? orvcore::utility::UTF16to8(value) : std::string();
 }
 
-std::string Quoted(std::string const& text) {
+// Text as it may be shown: bytes that are not UTF-8 (the reader lets them through) become U+FFFD.
+std::string ValidUtf8(std::string const& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            whole = (static_cast<unsigned char>(text[i + k]) >> 6) == 2;
+        }
+        if (whole) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string Quoted(std::string const& raw) {
+    std::string text = ValidUtf8(raw);
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
@@ -97,6 +121,17 @@ Child ChildOf(PropList const* side) {
         }
     }
     return {};
+}
+
+// The tree's top: the first side of a window's hidden root splitter, or, when a damaged document
+// put it on the second side, that one (as a restore takes it).
+Child TopOf(PropList const& window) {
+    PropList const* root = window.GetSubList("Splitter");
+    if (!root) {
+        return {};
+    }
+    PropList const* first = root->GetSubList("Sub1");
+    return ChildOf(first ? first : root->GetSubList("Sub2"));
 }
 
 std::string LineOf(Child const& child, int depth) {
@@ -168,7 +203,7 @@ public:
             return;
         }
         if (child.kind == "Splitter") {
-            bool vertical = false, first = true, second = true;
+            bool vertical = false, first = false, second = false; // absent: hidden, as a restore reads it
             float place = 0;
             child.list->GetValue("Orient", vertical);
             child.list->GetValue("Place", place);
@@ -249,8 +284,7 @@ private:
 } // namespace
 
 std::string LayoutLine(PropList const& window) {
-    PropList const* root = window.GetSubList("Splitter");
-    return LineOf(ChildOf(root ? root->GetSubList("Sub1") : nullptr), 1);
+    return LineOf(TopOf(window), 1);
 }
 
 void Dump(PropList const& document, std::ostream& out) {
@@ -279,14 +313,19 @@ void Dump(PropList const& document, std::ostream& out) {
         outline.Window(*document.GetSubList(windows[i]), i);
     }
     if (PropList const* data = document.GetSubList("WSInstanceData")) {
-        std::vector<std::string> remembered;
-        for (std::string const& key : data->Keys()) {
-            if (key.rfind("WinSerData", 0) == 0) {
-                remembered.push_back(key);
+        // Each closed window the workspace remembers, by the panel types it held (and kept hidden).
+        for (std::size_t i = 0; i < data->Size(); ++i) {
+            PropList const* record = data->GetSubList("FrameReanim-" + std::to_string(i));
+            if (!record) {
+                break;
             }
-        }
-        if (!remembered.empty()) {
-            outline.Line(1, "closed windows remembered: " + std::to_string(remembered.size()));
+            std::string text = "closed window " + std::to_string(i) +
+                               " remembered: " + Join(Strings(*record, "RemovedTabs"), ", ");
+            std::vector<std::string> hidden = Strings(*record, "HiddenTabs");
+            if (!hidden.empty()) {
+                text += "; kept hidden: " + Join(hidden, ", ");
+            }
+            outline.Line(1, text);
         }
     }
 }
@@ -309,11 +348,16 @@ void JsonTree(Child const& child, std::ostream& out, int depth) {
     }
     if (child.kind == "Splitter") {
         bool vertical = false;
-        float place = 0.5f;
+        float place = 0; // absent: 0, as a restore reads it
         child.list->GetValue("Orient", vertical);
         child.list->GetValue("Place", place);
-        out << "{\"splitter\":{\"sideBySide\":" << (vertical ? "true" : "false") << ",\"place\":" << place
-            << ",\"first\":";
+        out << "{\"splitter\":{\"sideBySide\":" << (vertical ? "true" : "false") << ",\"place\":";
+        if (std::isfinite(place)) {
+            out << place;
+        } else {
+            out << "null"; // JSON has no such numbers
+        }
+        out << ",\"first\":";
         JsonTree(ChildOf(child.list->GetSubList("Sub1")), out, depth + 1);
         out << ",\"second\":";
         JsonTree(ChildOf(child.list->GetSubList("Sub2")), out, depth + 1);
@@ -363,9 +407,8 @@ void DumpJson(PropList const& document, std::ostream& out) {
                 firstBar = false;
             }
         }
-        PropList const* root = window.GetSubList("Splitter");
         out << "},\"tree\":";
-        JsonTree(ChildOf(root ? root->GetSubList("Sub1") : nullptr), out, 1);
+        JsonTree(TopOf(window), out, 1);
         out << "}";
     }
     out << "]}\n";
@@ -401,8 +444,7 @@ std::map<std::string, Place> Panels(PropList const& document) {
     std::map<std::string, Place> panels;
     std::vector<std::string> windows = Windows(document);
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        PropList const* root = document.GetSubList(windows[i])->GetSubList("Splitter");
-        CollectPanels(ChildOf(root ? root->GetSubList("Sub1") : nullptr), i, 1, panels);
+        CollectPanels(TopOf(*document.GetSubList(windows[i])), i, 1, panels);
     }
     return panels;
 }
@@ -417,7 +459,7 @@ void CompareSplits(PropList const* a, PropList const* b, std::string const& path
     if (!a || !b || depth > MaxDepth) {
         return;
     }
-    float pa = 0.5f, pb = 0.5f;
+    float pa = 0, pb = 0; // absent: 0, as a restore reads it
     a->GetValue("Place", pa);
     b->GetValue("Place", pb);
     if (path != "0" && std::abs(pa - pb) > tolerance) { // the hidden root's value means nothing
@@ -527,7 +569,10 @@ FileVerdict Examine(std::filesystem::path const& file) {
         return {"", version.empty() ? "not a workspace document" : "version " + version + ", not " + Version};
     }
     std::string name = Text16(document, "UserName");
-    return {name.empty() ? file.stem().string() : name, ""};
+    if (name.empty()) {
+        return {"", "no user name (\"UserName\"): the manager lists no workspace without one"};
+    }
+    return {name, ""};
 }
 
 } // namespace
@@ -586,8 +631,12 @@ int ManagerReport(std::string const& folderName, bool check, std::ostream& out) 
                 out << "  system workspaces: " << Join(system, ", ") << "\n";
             }
         }
+        std::vector<std::string> builtInKeys;
         std::vector<std::u16string> builtIns;
-        if (settings.GetValue("BuiltIns", builtIns)) {
+        if (settings.GetValue("BuiltInKeys", builtInKeys) && !builtInKeys.empty()) {
+            out << "  built-in workspaces still offered (by their localisation keys): "
+                << Join(builtInKeys, ", ") << "\n";
+        } else if (settings.GetValue("BuiltIns", builtIns)) {
             std::vector<std::string> shown;
             for (std::u16string const& name : builtIns) {
                 shown.push_back(Utf8(name));
@@ -598,6 +647,7 @@ int ManagerReport(std::string const& folderName, bool check, std::ostream& out) 
     } else if (!fs::exists(settingsFile)) {
         out << "  settings (WSMgrCfg): none yet (a first start)\n";
     }
+    out << "  current workspace: not kept in the folder (the host says which it opens)\n";
     int status = 0;
     for (auto [sub, title] :
          {std::pair{"SavedWorkspaces", "user workspaces"}, std::pair{"ArchivedWorkspaces", "archives"}}) {
@@ -680,9 +730,9 @@ public:
             return;
         }
         Unknown(splitter, where, {"Orient", "Place", "Sub1Vis", "Sub2Vis", "Sub1", "Sub2"});
-        float place = 0.5f;
+        float place = 0;
         if (!splitter.GetValue("Place", place)) {
-            Warning(where, "no split value (0.5 is used)");
+            Warning(where, "no split value (0 is used: the first side gets nothing)");
         } else if (!(place >= 0 && place <= 1)) {
             Warning(where,
                     "split value " + std::to_string(place) + " is out of range (brought within 0 to 1)");
@@ -714,8 +764,14 @@ public:
         Unknown(window, where,
                 {"SzPos", "WinState", "MaxFramePath", "Splitter", "HasToolBar", "HasLeftBar", "HasRightBar",
                  "HasStatBar", "ToolBarTabType", "LeftBarTabType", "RightBarTabType", "StatBarTabType"});
-        if (Ints(window, "SzPos").size() != 4) {
+        std::vector<std::int32_t> place = Ints(window, "SzPos");
+        if (place.size() != 4) {
             Error(where, "no place (\"SzPos\" must hold 4 integers)");
+        } else if (std::abs(std::int64_t(place[0])) > FarAway || std::abs(std::int64_t(place[1])) > FarAway ||
+                   place[2] <= 0 || place[3] <= 0 || place[2] > FarAway || place[3] > FarAway) {
+            Error(where, "a place no screen has (\"SzPos\" " + std::to_string(place[0]) + "," +
+                             std::to_string(place[1]) + " " + std::to_string(place[2]) + "x" +
+                             std::to_string(place[3]) + ")");
         }
         PropList const* root = window.GetSubList("Splitter");
         if (!root) {
@@ -761,7 +817,11 @@ std::vector<Finding> Validate(PropList const& document) {
                   {"TopLevelFrame-"});
     std::vector<std::string> windows = Windows(document);
     std::int32_t count = -1;
-    if (document.GetValue("SerCfgMax", count) && count != std::int32_t(windows.size())) {
+    if (!document.GetValue("SerCfgMax", count)) {
+        check.Error("", "no window count (\"SerCfgMax\"): a restore refuses the document");
+    } else if (count < 0) {
+        check.Error("", "a negative window count (\"SerCfgMax\" " + std::to_string(count) + ")");
+    } else if (count != std::int32_t(windows.size())) {
         check.Warning("", "\"SerCfgMax\" says " + std::to_string(count) + " windows, the document holds " +
                               std::to_string(windows.size()));
     }

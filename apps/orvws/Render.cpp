@@ -14,6 +14,7 @@
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -142,11 +143,18 @@ canvasor::Image Render(PropList const& document, RenderOptions const& given,
     // The picture covers every monitor: monitors that would make it absurdly large (a damaged
     // document's, far apart) give way to the usual single screen.
     if (!monitors.empty()) {
+        // (Positions are looked at before any arithmetic: a damaged one may be near the integer limit.)
+        bool far = false;
+        for (orvui::ui::RectT const& m : monitors) {
+            far = far || std::abs(std::int64_t(m.left)) > MaxPictureSide * 8 ||
+                  std::abs(std::int64_t(m.top)) > MaxPictureSide * 8 || m.width > MaxPictureSide ||
+                  m.height > MaxPictureSide;
+        }
         orvui::ui::RectT area = monitors.front();
         for (orvui::ui::RectT const& m : monitors) {
-            area = area.Union(m);
+            area = far ? area : area.Union(m);
         }
-        if (area.width > MaxPictureSide || area.height > MaxPictureSide) {
+        if (far || area.width > MaxPictureSide || area.height > MaxPictureSide) {
             monitors.clear();
         }
     }

@@ -197,7 +197,8 @@ bool ParseMonitors(std::string const& text, bool size, std::vector<orvui::ui::Re
         bool read = size ? bool(fields >> v[2] >> a >> v[3]) && a == 'x'
                          : bool(fields >> v[0] >> a >> v[1] >> b >> v[2] >> c >> v[3]) && a == ',' &&
                                b == ',' && c == ',';
-        if (!read || !fields.eof() || v[2] <= 0 || v[3] <= 0 || v[2] > 16384 || v[3] > 16384) {
+        if (!read || !fields.eof() || v[2] <= 0 || v[3] <= 0 || v[2] > 16384 || v[3] > 16384 ||
+            std::abs(v[0]) > 100000 || std::abs(v[1]) > 100000) {
             return false;
         }
         out.emplace_back(v[0], v[1], v[2], v[3]);

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 using orvcore::proplist::PropList;
@@ -47,10 +48,14 @@ PropList Document() {
     PropList* top = root->NewSubList("Sub1")->NewSubList("Splitter");
     top->SetValue("Orient", true);
     top->SetValue("Place", 0.25f);
+    top->SetValue("Sub1Vis", true);
+    top->SetValue("Sub2Vis", true);
     AddFrame(*top->NewSubList("Sub1"), {"editor"});
     PropList* right = top->NewSubList("Sub2")->NewSubList("Splitter");
     right->SetValue("Orient", false);
     right->SetValue("Place", 0.5f);
+    right->SetValue("Sub1Vis", true);
+    right->SetValue("Sub2Vis", true);
     AddFrame(*right->NewSubList("Sub1"), {"browser", "mixer"}, 1);
     right->NewSubList("Sub2")
         ->NewSubList("FrameProxy")
@@ -289,4 +294,55 @@ TEST(Orvws, AMonitorCountOfTwoBillionIsNotBelieved) {
     std::ostringstream out;
     orvws::Dump(doc, out); // returns at once, with the monitor the list holds
     EXPECT_NE(out.str().find("0,0 1920x1080"), std::string::npos);
+}
+
+TEST(Orvws, WhatARestoreReadsFromAbsentKeysIsWhatTheToolShows) {
+    PropList doc = Document();
+    // No count: refused.
+    doc.RemoveValue("SerCfgMax");
+    EXPECT_EQ(Seen(doc).front(), "error : no window count (\"SerCfgMax\"): a restore refuses the document");
+    doc.SetValue("SerCfgMax", std::int32_t(2));
+    // A place no screen has.
+    doc.GetSubList("TopLevelFrame-1")->SetValue("SzPos", std::vector<std::int32_t>{2147483000, 0, 100, 100});
+    EXPECT_EQ(Seen(doc).back(),
+              "error TopLevelFrame-1: a place no screen has (\"SzPos\" 2147483000,0 100x100)");
+    // The tree on the hidden root's second side is read from there.
+    PropList moved = Document();
+    PropList* root = moved.GetSubList("TopLevelFrame-1")->GetSubList("Splitter");
+    PropList side = *root->GetSubList("Sub1");
+    root->RemoveValue("Sub1");
+    *root->NewSubList("Sub2") = side;
+    EXPECT_EQ(orvws::LayoutLine(*moved.GetSubList("TopLevelFrame-1")), "meters");
+    // A split without its value is at 0, and a side without its flag is hidden.
+    MainTop(moved).RemoveValue("Place");
+    MainTop(moved).RemoveValue("Sub2Vis");
+    std::ostringstream out;
+    orvws::Dump(moved, out);
+    EXPECT_NE(out.str().find("splitter V (side by side) at 0, second side hidden"), std::string::npos)
+        << out.str();
+}
+
+TEST(Orvws, TheOutlineNamesTheClosedWindowsTheWorkspaceRemembers) {
+    PropList doc = Document();
+    PropList* data = doc.NewSubList("WSInstanceData");
+    PropList* record = data->NewSubList("FrameReanim-0");
+    record->SetValue("RemovedTabs", std::vector<std::string>{"meters", "scopes"});
+    record->SetValue("HiddenTabs", std::vector<std::string>{"scopes"});
+    data->SetValue("FrameReanimMax", std::int32_t(1));
+    std::ostringstream out;
+    orvws::Dump(doc, out);
+    EXPECT_NE(out.str().find("  closed window 0 remembered: meters, scopes; kept hidden: scopes\n"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST(Orvws, JsonStaysJsonWhateverTheDocumentHolds) {
+    PropList doc = Document();
+    MainTop(doc).SetValue("Place", std::numeric_limits<float>::quiet_NaN());
+    MainTop(doc).GetSubList("Sub1")->GetSubList("Frame")->SetValue(
+        "TabIDs", std::vector<std::string>{std::string("ed\xffit\x01or")});
+    std::ostringstream json;
+    orvws::DumpJson(doc, json);
+    EXPECT_NE(json.str().find("\"place\":null"), std::string::npos);
+    EXPECT_NE(json.str().find("\"ed\xEF\xBF\xBDit\\u0001or\""), std::string::npos) << json.str();
 }

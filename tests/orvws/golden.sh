@@ -4,7 +4,7 @@
 # check and the differences match the outputs kept beside them, and the exit statuses are right.
 # Usage: golden.sh ORVWS DATA_FOLDER
 set -uo pipefail
-orvws="$1"
+orvws="$(realpath "$1")"
 cd "$2" || exit 1
 failed=0
 check() {
