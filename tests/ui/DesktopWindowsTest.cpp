@@ -327,6 +327,13 @@ TEST_F(DesktopTest, MonitorsByIndexPointAndVisibility) {
     RectT fine(10, 10, 300, 200);
     EXPECT_FALSE(monitors.EnsureRectIsVisible(fine, false));
     EXPECT_EQ(fine, RectT(10, 10, 300, 200));
+    // A damaged document's rectangle near the integer limit comes onto a monitor (no arithmetic
+    // overflows on the way: the sanitizer build would stop); one without a size is left alone.
+    RectT farAway(2147483000, 2147483000, 1000, 600);
+    EXPECT_TRUE(monitors.EnsureRectIsVisible(farAway, false));
+    EXPECT_EQ(farAway, RectT(1920 + 1280 - 1000, 1024 - 600, 1000, 600));
+    RectT nothing(-2147483000, 0, -5, 100);
+    EXPECT_FALSE(monitors.EnsureRectIsVisible(nothing, false));
 }
 
 TEST_F(DesktopTest, ChildWindowsFollowTheirNodesToAnotherWindow) {

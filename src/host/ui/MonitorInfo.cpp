@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace orvui::utility {
 
@@ -26,10 +27,17 @@ bool MonitorInfo::GetMonitorRect(std::size_t index, RectT& out) const {
 }
 
 namespace {
+// In 64 bits throughout: a rectangle read from a damaged document may lie near the integer limits.
 long long DistanceSquared(RectT const& r, PointT const& p) {
-    long long dx = p.x < r.left ? r.left - p.x : (p.x >= r.Right() ? p.x - r.Right() + 1 : 0);
-    long long dy = p.y < r.top ? r.top - p.y : (p.y >= r.Bottom() ? p.y - r.Bottom() + 1 : 0);
+    long long left = r.left, top = r.top, right = left + r.width, bottom = top + r.height;
+    long long dx = p.x < left ? left - p.x : (p.x >= right ? p.x - right + 1 : 0);
+    long long dy = p.y < top ? top - p.y : (p.y >= bottom ? p.y - bottom + 1 : 0);
     return dx * dx + dy * dy;
+}
+
+std::int32_t ToInt32(long long v) {
+    return std::int32_t(std::clamp<long long>(v, std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max()));
 }
 } // namespace
 
@@ -59,15 +67,24 @@ bool MonitorInfo::GetMonitorRectFromRect(RectT const& rect, RectT& out) const {
 }
 
 bool MonitorInfo::EnsureRectIsVisible(RectT& rect, bool maySpanMonitors) const {
-    RectT titleStrip(rect.left, rect.top, rect.width,
-                     std::min<std::int32_t>(rect.height, ui::TitleBarHeight));
+    if (rect.width <= 0 || rect.height <= 0) {
+        return false; // nothing to show; the caller keeps what it had
+    }
+    // The title strip's overlap with each monitor, in 64 bits (see DistanceSquared).
+    long long stripLeft = rect.left, stripTop = rect.top;
+    long long stripRight = stripLeft + rect.width;
+    long long stripBottom = stripTop + std::min<std::int32_t>(rect.height, ui::TitleBarHeight);
     for (RectT const& m : monitors_) {
-        if (m.Intersects(titleStrip)) {
+        long long right = static_cast<long long>(m.left) + m.width,
+                  bottom = static_cast<long long>(m.top) + m.height;
+        if (stripLeft < right && m.left < stripRight && stripTop < bottom && m.top < stripBottom) {
             return false;
         }
     }
     RectT monitor;
-    if (!GetMonitorRectFromPoint(PointT(rect.left + rect.width / 2, rect.top + rect.height / 2), monitor)) {
+    PointT middle(ToInt32(static_cast<long long>(rect.left) + rect.width / 2),
+                  ToInt32(static_cast<long long>(rect.top) + rect.height / 2));
+    if (!GetMonitorRectFromPoint(middle, monitor)) {
         return false;
     }
     if (!maySpanMonitors) {
