@@ -151,12 +151,35 @@ std::string LineOf(Child const& child, int depth) {
            "," + LineOf(ChildOf(child.list->GetSubList("Sub2")), depth + 1) + ")";
 }
 
+// The windows a restore reads: by number up to the document's count (a missing one is passed
+// over), or, without a count, as long as they follow one another.
 std::vector<std::string> Windows(PropList const& document) {
     std::vector<std::string> keys;
-    for (int i = 0; document.HasKey("TopLevelFrame-" + std::to_string(i)); ++i) {
+    std::int32_t count = -1;
+    if (document.GetValue("SerCfgMax", count) && count >= 0) {
+        for (std::int32_t i = 0; i < count && std::size_t(i) < document.Size(); ++i) {
+            if (document.GetSubList("TopLevelFrame-" + std::to_string(i))) {
+                keys.push_back("TopLevelFrame-" + std::to_string(i));
+            }
+        }
+        return keys;
+    }
+    for (int i = 0; document.GetSubList("TopLevelFrame-" + std::to_string(i)); ++i) {
         keys.push_back("TopLevelFrame-" + std::to_string(i));
     }
     return keys;
+}
+
+// The frame a maximised-frame path leads to, by its tabs; empty when it leads to none.
+std::string FrameAtPath(PropList const& window, std::string const& path) {
+    Child at{"Splitter", window.GetSubList("Splitter")};
+    for (char step : path) {
+        if ((step != '0' && step != '1') || at.kind != "Splitter" || !at.list) {
+            return "";
+        }
+        at = ChildOf(at.list->GetSubList(step == '0' ? "Sub1" : "Sub2"));
+    }
+    return at.kind == "Frame" && !path.empty() ? Join(Strings(*at.list, "TabIDs"), "+") : "";
 }
 
 char const* ShowName(std::uint32_t command) {
@@ -270,7 +293,9 @@ public:
         }
         std::string path;
         if (window.GetValue("MaxFramePath", path)) {
-            Line(2, "maximised frame: path " + path);
+            std::string frame = FrameAtPath(window, path);
+            Line(2, "maximised frame: path " + path +
+                        (frame.empty() ? " (leads to no frame)" : " (" + frame + ")"));
         }
         Tree(ChildOf(window.GetSubList("Splitter") ? window.GetSubList("Splitter")->GetSubList("Sub1")
                                                    : nullptr),
@@ -531,6 +556,28 @@ std::vector<std::string> Diff(PropList const& before, PropList const& after, flo
         } else {
             CompareSplits(a.GetSubList("Splitter"), b.GetSubList("Splitter"), "0", i, tolerance, 1, out);
         }
+        std::vector<std::int32_t> za = Ints(a, "SzPos"), zb = Ints(b, "SzPos");
+        if (za != zb && za.size() == 4 && zb.size() == 4) {
+            out.push_back("window " + std::to_string(i) + ": moved or resized from " + std::to_string(za[0]) +
+                          "," + std::to_string(za[1]) + " " + std::to_string(za[2]) + "x" +
+                          std::to_string(za[3]) + " to " + std::to_string(zb[0]) + "," +
+                          std::to_string(zb[1]) + " " + std::to_string(zb[2]) + "x" + std::to_string(zb[3]));
+        }
+        for (Bar const& bar : Bars) {
+            std::string ta, tb;
+            bool ha = false, hb = false;
+            if (a.GetValue(bar.flag, ha) && ha) {
+                a.GetValue(bar.type, ta);
+            }
+            if (b.GetValue(bar.flag, hb) && hb) {
+                b.GetValue(bar.type, tb);
+            }
+            if (ta != tb) {
+                out.push_back("window " + std::to_string(i) + ": " + bar.name + " bar " +
+                              (ta.empty() ? std::string("none") : ta) + " became " +
+                              (tb.empty() ? std::string("none") : tb));
+            }
+        }
         std::string ma = MaximisedOf(a), mb = MaximisedOf(b);
         if (ma != mb) {
             out.push_back("window " + std::to_string(i) + ": maximised frame " +
@@ -582,7 +629,8 @@ int ManagerReport(std::string const& folderName, bool check, std::ostream& out) 
     fs::path folder(folderName);
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        out << folderName << ": no such folder\n";
+        out << "orvws: " << folderName << ": "
+            << (fs::exists(folder, error) ? "not a folder" : "no such folder") << "\n";
         return 2;
     }
     out << "preferences folder " << folderName << "\n";
@@ -751,7 +799,7 @@ public:
         if (frame.GetValue("CurrTab", front) && !tabs.empty() &&
             (front < 0 || front >= std::int32_t(tabs.size()))) {
             Warning(where, "front tab " + std::to_string(front) +
-                               " is out of range (the first is brought to the front)");
+                               " is out of range (a restore brings the nearest to the front)");
         }
         for (std::string const& type : tabs) {
             if (!shown_.insert(type).second) {

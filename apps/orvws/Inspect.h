@@ -40,8 +40,9 @@ std::vector<Finding> Validate(orvcore::proplist::PropList const& document);
 
 // What changed from one arrangement to another, one line each: windows added or removed, panels
 // added, removed or moved to another frame or window, a window's layout changed (frames split or
-// merged), split values that moved by more than the tolerance (fractions of the splitter), and the
-// maximised frame. Empty when they are the same arrangement.
+// merged), split values that moved by more than the tolerance (fractions of the splitter), windows
+// moved or resized, static bars changed, and the maximised frame. Empty when they are the same
+// arrangement.
 std::vector<std::string> Diff(orvcore::proplist::PropList const& before,
                               orvcore::proplist::PropList const& after, float tolerance = 0.01f);
 

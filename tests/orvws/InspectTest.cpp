@@ -100,7 +100,7 @@ TEST(Orvws, TheOutlineShowsWindowsTheirTreeBarsAndTheMaximisedFrame) {
                          "    shown maximised, restored to 40,30 - 1640,990\n"
                          "    layout: V(editor,H(browser+mixer,_))\n"
                          "    top bar: tools\n"
-                         "    maximised frame: path 00\n"
+                         "    maximised frame: path 00 (editor)\n"
                          "    splitter V (side by side) at 0.25\n"
                          "      frame: editor (front)\n"
                          "      splitter H (one over the other) at 0.5\n"
@@ -171,8 +171,9 @@ TEST(Orvws, EmptyFramesRepeatedPanelsAndFrontTabsOutOfRangeAreForgiven) {
         seen,
         (std::vector<std::string>{
             "warning TopLevelFrame-0/Splitter/Sub1/Splitter/Sub1/Frame: an empty frame (a restore drops it)",
-            "warning TopLevelFrame-1/Splitter/Sub1/Frame: front tab -1 is out of range (the first is "
-            "brought to the front)",
+            "warning TopLevelFrame-1/Splitter/Sub1/Frame: front tab -1 is out of range (a restore brings the "
+            "nearest "
+            "to the front)",
         }));
     // editor now shows only in the floating window: a panel twice is another document.
     MainTop(doc).GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
@@ -244,6 +245,14 @@ TEST(Orvws, ADiffNamesMovedPanelsChangedLayoutsSplitsAndTheMaximisedFrame) {
               (std::vector<std::string>{"window 0: split at path 0 moved from 0.25 to 0.3",
                                         "window 0: maximised frame at path 00 became none"}));
     EXPECT_EQ(orvws::Diff(before, moved, 0.001f).size(), 3u) << "a finer tolerance sees the second split";
+
+    // The window's place and its bars.
+    PropList placed = Document();
+    placed.GetSubList("TopLevelFrame-0")->SetValue("SzPos", std::vector<std::int32_t>{0, 0, 1920, 1080});
+    placed.GetSubList("TopLevelFrame-0")->SetValue("HasToolBar", false);
+    EXPECT_EQ(orvws::Diff(before, placed),
+              (std::vector<std::string>{"window 0: moved or resized from 40,30 1600x960 to 0,0 1920x1080",
+                                        "window 0: top bar tools became none"}));
 }
 
 TEST(Orvws, AFolderReportNamesWorkspacesArchivesTheCacheAndWhatTheManagerWouldSkip) {
