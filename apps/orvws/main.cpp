@@ -119,21 +119,31 @@ bool Read(std::string const& file, orvcore::proplist::PropList& document, std::s
     return false;
 }
 
+// The arguments of a command that takes one name and one optional flag; false, with the command's
+// help shown, for anything else.
+bool NameAndFlag(std::vector<std::string> const& args, char const* flag, std::string& name, bool& set,
+                 char const* help) {
+    for (std::string const& arg : args) {
+        if (arg == flag) {
+            set = true;
+        } else if (name.empty() && arg.rfind("-", 0) != 0) {
+            name = arg;
+        } else {
+            std::cerr << help;
+            return false;
+        }
+    }
+    if (name.empty()) {
+        std::cerr << help;
+        return false;
+    }
+    return true;
+}
+
 int Dump(std::vector<std::string> const& args) {
     bool json = false;
     std::string file;
-    for (std::string const& arg : args) {
-        if (arg == "--json") {
-            json = true;
-        } else if (file.empty() && arg.rfind("-", 0) != 0) {
-            file = arg;
-        } else {
-            std::cerr << DumpHelp;
-            return 2;
-        }
-    }
-    if (file.empty()) {
-        std::cerr << DumpHelp;
+    if (!NameAndFlag(args, "--json", file, json, DumpHelp)) {
         return 2;
     }
     orvcore::proplist::PropList document;
@@ -272,18 +282,7 @@ int Render(std::vector<std::string> const& args) {
 int Manager(std::vector<std::string> const& args) {
     bool check = false;
     std::string folder;
-    for (std::string const& arg : args) {
-        if (arg == "--check") {
-            check = true;
-        } else if (folder.empty() && arg.rfind("-", 0) != 0) {
-            folder = arg;
-        } else {
-            std::cerr << ManagerHelp;
-            return 2;
-        }
-    }
-    if (folder.empty()) {
-        std::cerr << ManagerHelp;
+    if (!NameAndFlag(args, "--check", folder, check, ManagerHelp)) {
         return 2;
     }
     return orvws::ManagerReport(folder, check, std::cout);
