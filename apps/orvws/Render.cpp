@@ -2,6 +2,8 @@
 // given is never written), the restore, and the screen.
 #include "Render.h"
 
+#include "Examine.h"
+
 #include "frames/WorkspaceFrame.h"
 #include "host/core/PropList.h"
 #include "host/ui/Desktop.h"
@@ -127,16 +129,9 @@ canvasor::Image Render(PropList const& document, RenderOptions const& given,
                        std::vector<RenderedFrame>* frames) {
     std::vector<orvui::ui::RectT> monitors = given.monitors;
     if (monitors.empty()) {
-        if (PropList const* saved = document.GetSubList("MonitorInfo")) {
-            std::int32_t count = 0;
-            saved->GetValue("Count", count);
-            // A count is only a claim: no more monitors are looked for than the list holds pairs.
-            for (std::int32_t i = 0; i < count && std::size_t(i) < saved->Size(); ++i) {
-                std::vector<std::int32_t> m;
-                if (saved->GetValue("Monitor-" + std::to_string(i), m) && m.size() == 4 && m[2] > 0 &&
-                    m[3] > 0) {
-                    monitors.emplace_back(m[0], m[1], m[2], m[3]);
-                }
+        for (orvcore::geom::Rect const& m : SavedMonitors(document)) {
+            if (m.width > 0 && m.height > 0) {
+                monitors.push_back(m);
             }
         }
     }

@@ -10,7 +10,7 @@
 //
 // Exit status: 0 done (validate: every file valid), 1 a file invalid, 2 a file unreadable or a
 // wrong command line.
-#include "Inspect.h"
+#include "Examine.h"
 #include "Render.h"
 
 #include "host/core/Error.h"

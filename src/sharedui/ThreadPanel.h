@@ -1,7 +1,7 @@
 // The thread panel: per thread, a row with its name and a time line of its busy spans over the
 // shown span, which a logarithmic slider sets from 0.1 s to 120 s (15 s at first). While the panel
 // shows, it refreshes every 100 ms; while the "live" box is checked the shown span ends at the
-// present, unchecked it holds still for inspection. While a thread panel exists the console has
+// present, unchecked it holds still to be looked at. While a thread panel exists the console has
 // five example commands that put simulated work on the threads.
 #pragma once
 

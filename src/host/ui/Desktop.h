@@ -196,6 +196,9 @@ public:
     // Whether a top-level window shows on screen: shown, not minimised, and its owners neither (an
     // owned window goes with a minimised owner, as on the platforms).
     bool IsOnScreen(NativeWindow w) const;
+    // Whether the pointer passes through a window to those beneath: a mouse-transparent overlay, or
+    // a window below full opacity (one following the pointer during a drag).
+    bool PassesPointerThrough(NativeWindow w) const;
     // Brings the window forward and makes it the active one, sending the caption activation message
     // to the windows that lose and gain it (and application activation when the application was not
     // active).

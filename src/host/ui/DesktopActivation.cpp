@@ -98,11 +98,15 @@ bool Desktop::IsOnScreen(NativeWindow w) const {
     return true;
 }
 
+bool Desktop::PassesPointerThrough(NativeWindow w) const {
+    NativeWindowRecord const* record = Find(w);
+    return record && ((record->exStyle & style::MouseTransparent) || record->opacity < 1.0f);
+}
+
 NativeWindow Desktop::WindowFromPoint(PointT global) const {
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
         NativeWindowRecord const* record = Find(*it);
-        bool passThrough = (record->exStyle & style::MouseTransparent) || record->opacity < 1.0f;
-        if (passThrough || !record->rect.Contains(global) || !IsOnScreen(*it)) {
+        if (PassesPointerThrough(*it) || !record->rect.Contains(global) || !IsOnScreen(*it)) {
             continue;
         }
         return DeepestChildAt(*it, global);

@@ -127,8 +127,7 @@ RectT SdlBackend::ToDevice(RectT const& r) const {
 }
 
 bool SdlBackend::FollowsPointer(unsigned windowId) const {
-    ui::NativeWindowRecord const* record = Desktop::Get().Record(NativeOf(windowId));
-    return record && record->opacity < 1.0f;
+    return Desktop::Get().PassesPointerThrough(NativeOf(windowId));
 }
 
 PointT SdlBackend::Global(unsigned windowId, int x, int y) const {
@@ -375,10 +374,7 @@ bool SdlBackend::Turn(int waitMs) {
     // The window the desktop made active (another one closing, a click) gets the display's keyboard
     // focus too, so that keys keep arriving.
     NativeWindow active = desktop.GetActiveWindow();
-    ui::NativeWindowRecord const* activeRecord = desktop.Record(active);
-    bool passThrough = activeRecord && (activeRecord->opacity < 1.0f ||
-                                        (activeRecord->exStyle & ui::style::MouseTransparent));
-    if (active != raised_ && !passThrough) {
+    if (active != raised_ && !desktop.PassesPointerThrough(active)) {
         if (auto shown = windows_.find(active); shown != windows_.end()) {
             // Raised and given the keyboard focus outright: without a window manager nobody else
             // would give it, and a focus left on a window that has gone leaves the keys and the

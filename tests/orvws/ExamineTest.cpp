@@ -1,6 +1,6 @@
 // What orvws reads out of documents built key by key: the outline and the layout line, the JSON,
 // and every finding of the check with where it is and how grave.
-#include "Inspect.h"
+#include "Examine.h"
 
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"

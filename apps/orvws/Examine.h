@@ -3,6 +3,8 @@
 // restore would refuse and what it would quietly forgive.
 #pragma once
 
+#include "host/core/Geometry.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -53,6 +55,10 @@ std::vector<std::string> Diff(orvcore::proplist::PropList const& before,
 // with the reason. Returns 0, 1 when check found a file the manager would skip, 2 when the folder
 // is missing.
 int ManagerReport(std::string const& folder, bool check, std::ostream& out);
+
+// The monitors the document was saved on, as its monitor list holds them (however many its count
+// claims).
+std::vector<orvcore::geom::Rect> SavedMonitors(orvcore::proplist::PropList const& document);
 
 // One window's tree in one line: "V(a,H(b+c,d))" (V side by side, H one over the other, a frame by
 // its tab types joined with "+", "-" for a frame without tabs, "_" for a placeholder, "0" for a

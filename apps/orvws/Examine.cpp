@@ -1,5 +1,5 @@
 // Reading a workspace document key by key, for the outline and the check.
-#include "Inspect.h"
+#include "Examine.h"
 
 #include "host/core/DateTime.h"
 #include "host/core/FileTimes.h"
@@ -308,6 +308,22 @@ private:
 
 } // namespace
 
+std::vector<orvcore::geom::Rect> SavedMonitors(PropList const& document) {
+    std::vector<orvcore::geom::Rect> monitors;
+    if (PropList const* saved = document.GetSubList("MonitorInfo")) {
+        std::int32_t count = 0;
+        saved->GetValue("Count", count);
+        // A count is only a claim: no more monitors are looked for than the list holds pairs.
+        for (std::int32_t i = 0; i < count && std::size_t(i) < saved->Size(); ++i) {
+            std::vector<std::int32_t> m = Ints(*saved, "Monitor-" + std::to_string(i));
+            if (m.size() == 4) {
+                monitors.emplace_back(m[0], m[1], m[2], m[3]);
+            }
+        }
+    }
+    return monitors;
+}
+
 std::string LayoutLine(PropList const& window) {
     return LineOf(TopOf(window), 1);
 }
@@ -323,13 +339,9 @@ void Dump(PropList const& document, std::ostream& out) {
         std::int32_t count = 0;
         monitors->GetValue("Count", count);
         std::vector<std::string> rects;
-        // A count is only a claim: no more monitors are looked for than the list holds pairs.
-        for (std::int32_t i = 0; i < count && std::size_t(i) < monitors->Size(); ++i) {
-            std::vector<std::int32_t> m = Ints(*monitors, "Monitor-" + std::to_string(i));
-            if (m.size() == 4) {
-                rects.push_back(std::to_string(m[0]) + "," + std::to_string(m[1]) + " " +
-                                std::to_string(m[2]) + "x" + std::to_string(m[3]));
-            }
+        for (orvcore::geom::Rect const& m : SavedMonitors(document)) {
+            rects.push_back(std::to_string(m.left) + "," + std::to_string(m.top) + " " +
+                            std::to_string(m.width) + "x" + std::to_string(m.height));
         }
         outline.Line(1, "saved on " + std::to_string(count) + " monitor(s): " + Join(rects, "; "));
     }
