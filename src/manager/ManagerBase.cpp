@@ -47,6 +47,46 @@ std::u16string FileNameOf(std::u16string const& path) {
     return orvcore::filesupport::File(path).GetName();
 }
 
+// The panel types remembered per built-in workspace, in the settings document.
+constexpr char const* PanelTypesKey = "BuiltInPanelTypes";
+using PanelTypeRecords = std::vector<std::pair<std::u16string, std::vector<std::string>>>;
+
+PanelTypeRecords ReadPanelTypeRecords(PropList const& settings) {
+    PanelTypeRecords records;
+    PropList const* list = settings.GetSubList(PanelTypesKey);
+    if (!list) {
+        return records;
+    }
+    for (std::string const& key : list->Keys()) {
+        PropList const* record = list->GetSubList(key);
+        std::u16string name;
+        if (!record || !record->GetValue("Name", name)) {
+            continue; // not a record of ours
+        }
+        std::vector<std::string> types;
+        record->GetValue("PanelTypes", types);
+        records.emplace_back(name, std::move(types));
+    }
+    return records;
+}
+
+void WritePanelTypeRecords(PropList& settings, PanelTypeRecords const& records) {
+    settings.RemoveValue(PanelTypesKey);
+    if (records.empty()) {
+        return;
+    }
+    PropList* list = settings.NewSubList(PanelTypesKey);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        PropList* record = list->NewSubList("Workspace-" + std::to_string(i));
+        record->SetValue("Name", records[i].first);
+        record->SetValue("PanelTypes", records[i].second);
+    }
+}
+
+PanelTypeRecords::iterator FindRecord(PanelTypeRecords& records, std::u16string const& name) {
+    return std::find_if(records.begin(), records.end(), [&](auto const& r) { return r.first == name; });
+}
+
 } // namespace
 
 ManagerBase::ManagerBase(Workspace& workspace, BuiltInWorkspaceProviderBase* builtIn,
@@ -370,11 +410,14 @@ void ManagerBase::GetCurrentWorkspace(PropList& out) const {
     orvworkspace::workspace::SaveWorkspace(workspace_, out, u"");
 }
 
-bool ManagerBase::LayOutBuiltIn(std::u16string const& name) {
+bool ManagerBase::LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types) {
     std::unique_ptr<WorkspaceBuilder> builder =
         builtIn_ ? builtIn_->CreateWorkspaceBuilder(name, workspace_) : nullptr;
     if (!builder) {
         return false;
+    }
+    if (types) {
+        *types = OutlineOf(*builder).TabTypes();
     }
     if (builder->UsePropList()) {
         RestoreWorkspace(workspace_, builder->GetPropList(), sizeMainFrame_, true, forceConstraintLayout_);
@@ -387,7 +430,8 @@ bool ManagerBase::LayOutBuiltIn(std::u16string const& name) {
 bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
     PropList before;
     GetCurrentWorkspace(before);
-    if (!LayOutBuiltIn(name)) {
+    std::vector<std::string> types;
+    if (!LayOutBuiltIn(name, &types)) {
         return false;
     }
     try {
@@ -397,6 +441,8 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
             ThrowError(orvcore::config::errors::CannotCreateWorkspace);
         }
         workspaces_[name] = std::move(made);
+        // What the copy starts from, so that a later release's new panel types can be told apart.
+        RememberBuiltInPanelTypes(name, types);
     } catch (orvcore::config::Error const&) {
         // The built-in arrangement is on screen but cannot be kept as the user's copy: the one it
         // replaced comes back, so the current workspace never shows (and later saves) another's
@@ -507,6 +553,12 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
         if (!result) {
             return false;
         }
+        // A user's copy of a built-in (not a shipped workspace's copy of the same name) takes the
+        // panel types the built-in gained since.
+        bool shipped = systems_.count(name) && systems_[name];
+        if (!fromSystem && !shipped && IsBuiltIn(name) && MergesNewPanelTypes(name)) {
+            MergeNewPanelTypes(name, entry, document);
+        }
     } else {
         if (!LayOutBuiltInAsUserWorkspace(name)) {
             return false;
@@ -514,6 +566,94 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
     }
     NotifyCurrent(name);
     return result;
+}
+
+// --- New panel types in users' copies of built-ins ---
+
+void ManagerBase::SetMergesNewPanelTypes(std::u16string const& name, bool merge) {
+    if (merge) {
+        noMerge_.erase(name);
+    } else {
+        noMerge_.insert(name);
+    }
+}
+
+std::u16string ManagerBase::PanelTypesRecordName(std::u16string const& name) const {
+    std::u16string key = NameKeyFor(name);
+    return key.empty() ? name : key;
+}
+
+void ManagerBase::RememberBuiltInPanelTypes(std::u16string const& name,
+                                            std::vector<std::string> const& types) {
+    PropList settings;
+    if (!LoadManagerSettings(settings)) {
+        return; // nothing to keep them in: the copy is then read as one made before records
+    }
+    PanelTypeRecords records = ReadPanelTypeRecords(settings);
+    std::u16string recordName = PanelTypesRecordName(name);
+    if (auto found = FindRecord(records, recordName); found != records.end()) {
+        if (found->second == types) {
+            return;
+        }
+        found->second = types;
+    } else {
+        records.emplace_back(recordName, types);
+    }
+    WritePanelTypeRecords(settings, records);
+    try {
+        SaveManagerSettings(settings);
+    } catch (orvcore::config::Error const&) {
+        // Only a cache of what the copy has seen: the types a merge placed are in the copy's file,
+        // which keeps them from being placed again; a copy without a record merges nothing.
+    }
+}
+
+void ManagerBase::MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryImplData* entry,
+                                     PropList const& document) {
+    std::unique_ptr<WorkspaceBuilder> builder = builtIn_->CreateWorkspaceBuilder(name, workspace_);
+    if (!builder) {
+        return;
+    }
+    BuiltInOutline outline = OutlineOf(*builder);
+    std::vector<std::string> builtInTypes = outline.TabTypes();
+    PropList settings;
+    if (!LoadManagerSettings(settings)) {
+        return;
+    }
+    PanelTypeRecords records = ReadPanelTypeRecords(settings);
+    auto record = FindRecord(records, PanelTypesRecordName(name));
+    if (record == records.end()) {
+        // A copy made before its built-in's types were remembered: which of them are new cannot be
+        // told, so none is; from now on, these are the ones it knows.
+        RememberBuiltInPanelTypes(name, builtInTypes);
+        return;
+    }
+    std::set<std::string> seen = TabTypesNamedIn(document);
+    seen.insert(record->second.begin(), record->second.end());
+    std::vector<std::string> fresh;
+    std::copy_if(builtInTypes.begin(), builtInTypes.end(), std::back_inserter(fresh),
+                 [&](std::string const& type) { return !seen.count(type); });
+    std::vector<MergedPanelType> merged;
+    bool kept = true;
+    if (!fresh.empty()) {
+        merged = PlaceNewTabTypes(workspace_, outline, fresh);
+        // The merged arrangement is the user's from now on. When it cannot be written, it is still
+        // on screen and reaches the file with the next save; the types are not remembered, and the
+        // copy's file, holding them once saved, keeps them from being placed twice.
+        kept = merged.empty() || WriteWorkspace(name, entry);
+    }
+    if (kept) {
+        std::vector<std::string> known = record->second;
+        for (std::string const& type : builtInTypes) {
+            if (std::find(known.begin(), known.end(), type) == known.end()) {
+                known.push_back(type);
+            }
+        }
+        RememberBuiltInPanelTypes(name, known);
+    }
+    if (!merged.empty() && newPanelTypesNotice_) {
+        newPanelTypesNotice_(name, merged);
+    }
 }
 
 // --- Creating, adding, saving ---
@@ -706,6 +846,12 @@ ManagerBase::SettingsUndo ManagerBase::ForgetBuiltInInSettings(std::u16string co
             settings.SetValue("BuiltIns", names);
             changed = true;
         }
+    }
+    PanelTypeRecords records = ReadPanelTypeRecords(settings);
+    if (auto record = FindRecord(records, PanelTypesRecordName(name)); record != records.end()) {
+        records.erase(record);
+        WritePanelTypeRecords(settings, records);
+        changed = true;
     }
     if (changed) {
         SaveManagerSettings(settings);

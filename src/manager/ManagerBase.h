@@ -32,9 +32,20 @@
 //   cannot be read is treated as absent (and is written over by the next flush).
 // - Saving a name without an entry (a placeholder, an unknown name) writes nothing; steps that need
 //   a built-in provider treat the name as unknown when there is none.
+//
+// New panel types in users' copies of built-in workspaces. When a built-in workspace becomes the
+// user's file, the manager remembers which panel types its builder named (the settings document's
+// "BuiltInPanelTypes": per workspace, its "Name" and "PanelTypes"; older readers pass it through).
+// Loading that copy later, a type the builder now names that was neither remembered nor ever seen
+// in the copy (shown, hidden, closed, in a closed window) is placed where the built-in puts it (see
+// NewPanelTypes.h); the copy is then saved, the types remembered and the host told. A type the user
+// closed was seen, so it stays closed. A copy made before the manager remembered (settings without
+// a record for it) merges nothing: the builder's types at that load are remembered instead, as is
+// every type a load finds already seen. Without a settings document nothing is remembered or merged.
 #pragma once
 
 #include "manager/WorkspaceProviders.h"
+#include "persistence/NewPanelTypes.h"
 
 #include <functional>
 #include <map>
@@ -95,6 +106,16 @@ public:
     Workspace& GetWorkspace() const { return workspace_; }
     void AddMenuHelper(MenuHelperBase* helper);
     void RemoveMenuHelper(MenuHelperBase* helper);
+    // Whether loading the user's copy of the built-in workspace of that name brings in the panel
+    // types the built-in gained since (on unless turned off; a host may keep a workspace as its
+    // users left it).
+    void SetMergesNewPanelTypes(std::u16string const& name, bool merge);
+    bool MergesNewPanelTypes(std::u16string const& name) const { return !noMerge_.count(name); }
+    // Called after a copy took new panel types, saying which and where (a notice the host may show).
+    using NewPanelTypesNotice =
+        std::function<void(std::u16string const& name, std::vector<MergedPanelType> const& merged)>;
+    void SetNewPanelTypesNotice(NewPanelTypesNotice notice) { newPanelTypesNotice_ = std::move(notice); }
+
     // Expires when the manager goes: a helper that outlives it (a chooser in a panel the host
     // destroys later) then leaves it alone.
     std::weak_ptr<void> GetLifetime() const { return lifetime_; }
@@ -165,8 +186,17 @@ private:
     // Puts the settings document back as it was before the write undo describes; best effort.
     void PutBack(SettingsUndo const& undo);
     bool IsBuiltIn(std::u16string const& name) const;
-    // Lays a built-in workspace out from its builder; false when the provider has none.
-    bool LayOutBuiltIn(std::u16string const& name);
+    // Lays a built-in workspace out from its builder; false when the provider has none. types, when
+    // given, receives every panel type the builder names.
+    bool LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types = nullptr);
+    // The name a built-in's panel types are remembered under: its localisation key when it has one.
+    std::u16string PanelTypesRecordName(std::u16string const& name) const;
+    // Remembers the built-in's panel types for its user copy (replacing what was remembered);
+    // best effort, as the settings are a cache here: a record lost only means a merge missed.
+    void RememberBuiltInPanelTypes(std::u16string const& name, std::vector<std::string> const& types);
+    // Brings the panel types the built-in gained into its user copy, just loaded from document.
+    void MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryImplData* entry,
+                            orvcore::proplist::PropList const& document);
     // The same, then written as the user file the name maps to from now on.
     bool LayOutBuiltInAsUserWorkspace(std::u16string const& name);
     // Restores a document handed over for name and makes name current when it took the screen.
@@ -198,6 +228,8 @@ private:
     std::vector<MenuHelperBase*> helpers_;
     std::int32_t loading_ = 0;
     bool forceConstraintLayout_ = false;
+    std::set<std::u16string> noMerge_;
+    NewPanelTypesNotice newPanelTypesNotice_;
 };
 
 } // namespace orvworkspace::workspace

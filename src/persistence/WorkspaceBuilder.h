@@ -40,6 +40,13 @@ public:
     void SetFrontTabIdx(unsigned long index) { front_ = index; }
     void Build(Workspace& workspace, TopLevelWindow& window, BuildContext& context) override;
 
+    // What the builder describes, for readers of a built-in's arrangement (bringing its new panel
+    // types into a user's copy): the tabs to show, or those kept as closed; the front tab.
+    std::vector<std::string> const& GetTabs(bool remembered) const {
+        return remembered ? remembered_ : shown_;
+    }
+    unsigned long GetFrontTabIdx() const { return front_; }
+
 private:
     std::vector<std::string> shown_;
     std::vector<std::string> remembered_;
@@ -62,6 +69,13 @@ public:
         placementSet_ = true;
     }
     void Build(Workspace& workspace, TopLevelWindow& window, BuildContext& context) override;
+
+    // What the builder describes: its orientation, the builder on a side (null when absent) and the
+    // placement it sets (0.5 unless SetSplitVal was called).
+    bool IsVertical() const { return vertical_; }
+    BuilderBase const* GetElement(bool leftOrTop) const { return (leftOrTop ? first_ : second_).get(); }
+    float GetSplitVal() const { return placement_; }
+    bool IsSplitValSet() const { return placementSet_; }
 
 private:
     bool vertical_;
@@ -86,6 +100,15 @@ public:
     orvcore::proplist::PropList& GetPropList() { return propList_; }
     bool UsePropList() const { return usePropList_; }
     bool GetResetFlag() const { return resetFlag_; }
+
+    // The window records in order: each one's root builder (null when it has none), rectangle and
+    // tool-bar tab type.
+    std::size_t GetWindowCount() const { return windows_.size(); }
+    BuilderBase const* GetWindowRoot(std::size_t index) const { return windows_.at(index).root.get(); }
+    RectT GetWindowRect(std::size_t index) const { return windows_.at(index).rect; }
+    std::string const& GetToolBarTabType(std::size_t index) const {
+        return windows_.at(index).toolBarTabType;
+    }
 
 private:
     struct WindowRecord {

@@ -1,0 +1,378 @@
+// A new release of the application puts new panel types into a built-in workspace; users' copies
+// of it take them where the built-in puts them, beside the same neighbours, and nothing else moves.
+#include "manager/ManagerStories.h"
+
+#include "frames/WorkspaceFrame.h"
+#include "host/core/Dir.h"
+#include "host/core/PropListUtils.h"
+#include "persistence/NewPanelTypes.h"
+#include "support/UserActions.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace orvtest;
+using orvworkspace::workspace::LayoutManager;
+using Placement = orvworkspace::workspace::MergedPanelType::Placement;
+
+namespace {
+
+std::unique_ptr<BuilderBase> Tabs(std::vector<std::string> types) {
+    return std::make_unique<FrameBuilder>(std::move(types));
+}
+
+std::unique_ptr<BuilderBase> Split(bool sideBySide, float placement, std::unique_ptr<BuilderBase> a,
+                                   std::unique_ptr<BuilderBase> b) {
+    auto splitter = std::make_unique<SplitterBuilder>(sideBySide, std::move(a), std::move(b));
+    splitter->SetSplitVal(placement);
+    return splitter;
+}
+
+// The application's "Editing" workspace as each release describes it; "Mixing" never changes.
+class Releases : public BuiltInWorkspaceProviderBase {
+public:
+    void GetWorkspaces(std::vector<std::u16string>& out) override {
+        out.insert(out.end(), {u"Editing", u"Mixing"});
+    }
+    std::unique_ptr<WorkspaceBuilder> CreateWorkspaceBuilder(std::u16string const& name,
+                                                             Workspace& ws) override {
+        auto builder = std::make_unique<WorkspaceBuilder>(ws, true, false);
+        RectT rect(100, 80, 1000, 700);
+        if (name == u"Mixing") {
+            builder->AddWindow(Tabs({"mixer"}), rect, "");
+            return builder;
+        }
+        if (name != u"Editing") {
+            return nullptr;
+        }
+        // Release 1: editor and browser | mixer over notes.
+        std::vector<std::string> mixerFrame{"mixer"};
+        if (release >= 2) {
+            mixerFrame.push_back("scopes"); // a tab grouped with the mixer
+        }
+        std::unique_ptr<BuilderBase> left = Tabs({"editor", "browser"});
+        if (release >= 3) {
+            // A frame of two new panels under the editor's, with 30 % of its height.
+            left = Split(false, 0.7f, std::move(left), Tabs({"captions", "subtitles"}));
+        }
+        std::unique_ptr<BuilderBase> right = Split(false, 0.6f, Tabs(mixerFrame), Tabs({"notes"}));
+        if (release >= 4) {
+            right = Split(true, 0.25f, Tabs({"waveform"}), std::move(right)); // left of the mixer
+        }
+        builder->AddWindow(Split(true, 0.5f, std::move(left), std::move(right)), rect, "");
+        if (release >= 5) {
+            builder->AddWindow(Tabs({"history"}), RectT(1200, 100, 400, 500), ""); // a window of its own
+        }
+        return builder;
+    }
+    int release = 1;
+};
+
+// What the user sees: per window, its place, then each frame's place, tabs and front tab.
+std::string Picture(Workspace& workspace) {
+    std::ostringstream out;
+    for (TopLevelWindow* window : workspace.GetWindows()) {
+        RectT w = window->UI_GetGlobalStructureRect();
+        out << "window " << w.left << ',' << w.top << ' ' << w.width << 'x' << w.height << '\n';
+        for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
+            WorkspaceFrame* frame = window->GetFrame(f);
+            RectT r = frame->GetLMFrame()->GetFrameLocalRect();
+            out << "  " << r.left << ',' << r.top << ' ' << r.width << 'x' << r.height << " front "
+                << frame->GetFrontTabIndex() << ':';
+            for (long i = 0; i < frame->GetTabCount(); ++i) {
+                out << ' ' << frame->GetTabPanel(i)->GetTabType();
+            }
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+// The picture's lines, without those that mention any of the types.
+std::vector<std::string> LinesWithout(std::string const& picture, std::vector<std::string> const& types) {
+    std::vector<std::string> kept;
+    std::istringstream in(picture);
+    for (std::string line; std::getline(in, line);) {
+        bool mentions = false;
+        for (std::string const& type : types) {
+            mentions = mentions || line.find(' ' + type) != std::string::npos;
+        }
+        if (!mentions) {
+            kept.push_back(line);
+        }
+    }
+    return kept;
+}
+
+WorkspaceFrame* FrameShowing(Workspace& workspace, std::string const& type, long* index = nullptr) {
+    for (TopLevelWindow* window : workspace.GetWindows()) {
+        for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
+            WorkspaceFrame* frame = window->GetFrame(f);
+            for (long i = 0; i < frame->GetTabCount(); ++i) {
+                if (frame->GetTabPanel(i)->GetTabType() == type) {
+                    if (index) {
+                        *index = i;
+                    }
+                    return frame;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::string FileText(std::u16string const& path) {
+    std::ifstream in(orvcore::filesupport::ToPath(path), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+namespace orvworkspace::workspace {
+// Readable failures.
+void PrintTo(MergedPanelType const& m, std::ostream* out) {
+    static char const* const placements[] = {"tab", "split", "largest frame"};
+    *out << m.tabType << ": " << placements[int(m.placement)] << " beside '" << m.neighbour << "' side "
+         << int(m.side);
+}
+} // namespace orvworkspace::workspace
+
+class NewPanelTypes : public ManagerStories {
+protected:
+    void SetUp() override {
+        ManagerStories::SetUp();
+        for (char const* type : {"notes", "scopes", "captions", "subtitles", "waveform", "history"}) {
+            Register({type, EditorPaint});
+        }
+    }
+    // The next start of the application (the last one saved its workspace on the way out).
+    void NextStart() {
+        if (manager && manager->HasCurrentWorkspace()) {
+            manager->SaveWorkspace(manager->GetCurrentWorkspace());
+        }
+        Restart(&releases);
+        manager->SetNewPanelTypesNotice(
+            [this](std::u16string const& name, std::vector<MergedPanelType> const& merged) {
+                notices.emplace_back(name, merged);
+            });
+    }
+    std::u16string EditingFile() const { return manager->GetWorkspaceTable().at(u"Editing")->GetFilePath(); }
+    std::vector<std::string> Remembered() const {
+        PropList doc;
+        orvcore::proplist::utils::LoadPropList(settings, doc, true);
+        PropList const* list = doc.GetSubList("BuiltInPanelTypes");
+        std::vector<std::string> types;
+        for (std::string const& key : list ? list->Keys() : std::vector<std::string>()) {
+            std::u16string name;
+            if (list->GetSubList(key)->GetValue("Name", name) && name == u"Editing") {
+                list->GetSubList(key)->GetValue("PanelTypes", types);
+            }
+        }
+        return types;
+    }
+
+    Releases releases;
+    std::vector<std::pair<std::u16string, std::vector<MergedPanelType>>> notices;
+};
+
+TEST_F(NewPanelTypes, ANewPanelJoinsItsNeighbourWhereTheUserMovedItAndNothingElseMoves) {
+    LeavesWindows(2);
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(Remembered(), (std::vector<std::string>{"editor", "browser", "mixer", "notes"}));
+    // The user floats the mixer into a window of its own and closes the notes.
+    WorkspaceFrame* mixerFrame = FrameShowing(*workspace, "mixer");
+    RectT outer = main->UI_GetGlobalStructureRect();
+    DragTabTo(mixerFrame, 0, PointT(outer.Right() + 150, outer.top + 200));
+    ASSERT_EQ(workspace->GetWindows().size(), 2u);
+    WorkspaceFrame* notesFrame = FrameShowing(*workspace, "notes");
+    ASSERT_NE(notesFrame, nullptr);
+    Click(OnCloseBox(notesFrame, 0));
+    ASSERT_EQ(FrameShowing(*workspace, "notes"), nullptr);
+    std::string before = Picture(*workspace);
+
+    // The next release groups a scopes panel with the mixer.
+    releases.release = 2;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    long at = -1;
+    WorkspaceFrame* scopes = FrameShowing(*workspace, "scopes", &at);
+    ASSERT_NE(scopes, nullptr);
+    EXPECT_EQ(scopes, FrameShowing(*workspace, "mixer"));
+    EXPECT_NE(scopes->GetTopLevelWindow(), main); // in the user's floating window
+    EXPECT_EQ(at, 1);                             // after the mixer, as the built-in has it
+    EXPECT_EQ(scopes->GetFrontTabPanel()->GetTabType(), "mixer");
+    EXPECT_EQ(FrameShowing(*workspace, "notes"), nullptr); // closed by the user: stays closed
+    std::string after = Picture(*workspace);
+    // Only the mixer's frame line changed (it gained a tab); every window and frame kept its place.
+    EXPECT_EQ(LinesWithout(after, {"mixer"}), LinesWithout(before, {"mixer"}));
+    EXPECT_EQ(LinesWithout(after, {"scopes"}).size(), LinesWithout(before, {}).size() - 1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, u"Editing");
+    EXPECT_EQ(notices[0].second,
+              (std::vector<MergedPanelType>{{"scopes", Placement::Tab, "mixer", LayoutManager::Left}}));
+    // The merged arrangement is the user's, on disk.
+    PropList kept;
+    orvcore::proplist::utils::LoadPropList(EditingFile(), kept, true);
+    EXPECT_TRUE(TabTypesNamedIn(kept).count("scopes"));
+    EXPECT_EQ(Remembered(), (std::vector<std::string>{"editor", "browser", "mixer", "notes", "scopes"}));
+
+    // A second start merges nothing more, and writes nothing.
+    std::string file = FileText(EditingFile());
+    notices.clear();
+    manager->FlushManagerSettings();
+    Restart(&releases);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Picture(*workspace), after);
+    EXPECT_EQ(FileText(EditingFile()), file);
+}
+
+TEST_F(NewPanelTypes, ANewFrameIsSplitOffItsNeighboursOnTheBuiltInsSideWithItsShare) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    std::string before = Picture(*workspace);
+    WorkspaceFrame* editor = FrameShowing(*workspace, "editor");
+    WorkspaceFrame* mixer = FrameShowing(*workspace, "mixer");
+    RectT editorBefore = editor->GetLMFrame()->GetFrameLocalRect();
+    RectT mixerBefore = mixer->GetLMFrame()->GetFrameLocalRect();
+
+    // Release 4 has, as well as the scopes tab: captions and subtitles in a frame under the
+    // editor's (30 % of it), and a waveform left of the mixer (25 % of it).
+    releases.release = 4;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].second, (std::vector<MergedPanelType>{
+                                     {"captions", Placement::Split, "editor", LayoutManager::Bottom},
+                                     {"subtitles", Placement::Tab, "captions", LayoutManager::Left},
+                                     {"waveform", Placement::Split, "mixer", LayoutManager::Left},
+                                     {"scopes", Placement::Tab, "mixer", LayoutManager::Left},
+                                 }));
+    editor = FrameShowing(*workspace, "editor"); // a load makes new frames
+    mixer = FrameShowing(*workspace, "mixer");
+    // Captions and subtitles share the new frame, in the built-in's order, under the editor's.
+    WorkspaceFrame* captions = FrameShowing(*workspace, "captions");
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions, FrameShowing(*workspace, "subtitles"));
+    EXPECT_EQ(captions->GetTabPanel(1)->GetTabType(), "subtitles");
+    RectT c = captions->GetLMFrame()->GetFrameLocalRect();
+    RectT e = editor->GetLMFrame()->GetFrameLocalRect();
+    EXPECT_EQ(c.left, editorBefore.left);
+    EXPECT_EQ(c.width, editorBefore.width);
+    EXPECT_EQ(e.top, editorBefore.top);
+    EXPECT_GE(c.top, e.top + e.height);
+    EXPECT_EQ(c.top + c.height, editorBefore.top + editorBefore.height);
+    EXPECT_NEAR(double(c.height), 0.3 * editorBefore.height, 8.0); // the bar takes a few pixels
+    // The waveform stands left of the mixer, with a quarter of the mixer frame's old width.
+    WorkspaceFrame* waveform = FrameShowing(*workspace, "waveform");
+    ASSERT_NE(waveform, nullptr);
+    RectT wv = waveform->GetLMFrame()->GetFrameLocalRect();
+    RectT m = mixer->GetLMFrame()->GetFrameLocalRect();
+    EXPECT_EQ(wv.left, mixerBefore.left);
+    EXPECT_EQ(wv.top, mixerBefore.top);
+    EXPECT_EQ(wv.height, mixerBefore.height);
+    EXPECT_LE(wv.left + wv.width, m.left);
+    EXPECT_EQ(m.left + m.width, mixerBefore.left + mixerBefore.width);
+    EXPECT_NEAR(double(wv.width), 0.25 * mixerBefore.width, 8.0);
+    // The browser's and notes' frames did not move.
+    std::vector<std::string> unmoved = LinesWithout(before, {"editor", "mixer"});
+    EXPECT_EQ(LinesWithout(Picture(*workspace), {"editor", "mixer", "captions", "waveform"}), unmoved);
+}
+
+TEST_F(NewPanelTypes, WithoutAnyNeighbourLeftANewPanelWaitsInTheLargestFrame) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    // The largest frame is the editor's (half the width, the whole height).
+    releases.release = 5;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].second.back(),
+              (MergedPanelType{"history", Placement::LargestFrame, "", LayoutManager::Left}));
+    WorkspaceFrame* history = FrameShowing(*workspace, "history");
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history, FrameShowing(*workspace, "editor"));
+    EXPECT_EQ(history->GetFrontTabPanel()->GetTabType(), "editor");
+    EXPECT_EQ(workspace->GetWindows().size(), 1u);
+}
+
+TEST_F(NewPanelTypes, ACopyMadeBeforeTypesWereRememberedMergesNothingThenLearns) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    manager->FlushManagerSettings();
+    // The settings as an older version left them: every held key, and no record of panel types.
+    PropList doc;
+    orvcore::proplist::utils::LoadPropList(settings, doc, true);
+    ASSERT_TRUE(doc.RemoveValue("BuiltInPanelTypes"));
+    orvcore::proplist::utils::SavePropList(settings, doc);
+    PropList older = doc;
+
+    releases.release = 2;
+    NextStart();
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Editing", u"Mixing"}));
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_EQ(Remembered(), (std::vector<std::string>{"editor", "browser", "mixer", "scopes", "notes"}));
+    // The held keys read and write as before; the record is one key more, which a flush keeps.
+    orvcore::proplist::utils::LoadPropList(settings, doc, true);
+    for (std::string const& key : older.Keys()) {
+        EXPECT_TRUE(doc.HasKey(key)) << key;
+    }
+    EXPECT_EQ(doc.Keys().size(), older.Keys().size() + 1);
+    manager->FlushManagerSettings();
+    EXPECT_EQ(Remembered().size(), 5u);
+
+    // The release after that merges what it adds.
+    releases.release = 3;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].second.size(), 2u); // captions and subtitles
+    EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+
+    // Deleting the workspace forgets its record; a reset of the manager starts afresh.
+    manager->DeleteUserWorkspace(u"Editing");
+    EXPECT_TRUE(Remembered().empty());
+}
+
+TEST_F(NewPanelTypes, AHostCanKeepAWorkspaceAsItsUsersLeftIt) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    std::string before = Picture(*workspace);
+    releases.release = 2;
+    NextStart();
+    manager->SetMergesNewPanelTypes(u"Editing", false);
+    EXPECT_FALSE(manager->MergesNewPanelTypes(u"Editing"));
+    EXPECT_TRUE(manager->MergesNewPanelTypes(u"Mixing"));
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(Picture(*workspace), before);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Remembered().size(), 4u); // nothing learnt either: turned on again, it merges
+
+    NextStart();
+    manager->SetMergesNewPanelTypes(u"Editing", true);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_NE(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(NewPanelTypes, ATypeTheUserOpenedAndClosedBeforeTheReleaseStaysClosed) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    // The user opened scopes on their own (a host's Window menu) and closed it again.
+    WorkspaceFrame* editor = FrameShowing(*workspace, "editor");
+    editor->AddTab("scopes", false);
+    Click(OnCloseBox(editor, editor->GetTabCount() - 1));
+    ASSERT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+    releases.release = 2;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Remembered().size(), 5u); // known from now on
+}
