@@ -440,9 +440,15 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
             DoDeleteWorkspace(name, made.get());
             ThrowError(orvcore::config::errors::CannotCreateWorkspace);
         }
+        // What the copy starts from, so that a later release's new panel types can be told apart,
+        // is kept with it: a copy without it would never take them.
+        try {
+            RememberBuiltInPanelTypes(name, types);
+        } catch (orvcore::config::Error const&) {
+            DoDeleteWorkspace(name, made.get());
+            throw;
+        }
         workspaces_[name] = std::move(made);
-        // What the copy starts from, so that a later release's new panel types can be told apart.
-        RememberBuiltInPanelTypes(name, types);
     } catch (orvcore::config::Error const&) {
         // The built-in arrangement is on screen but cannot be kept as the user's copy: the one it
         // replaced comes back, so the current workspace never shows (and later saves) another's
@@ -600,11 +606,16 @@ void ManagerBase::RememberBuiltInPanelTypes(std::u16string const& name,
         records.emplace_back(recordName, types);
     }
     WritePanelTypeRecords(settings, records);
+    SaveManagerSettings(settings);
+}
+
+void ManagerBase::RememberAfterLoad(std::u16string const& name, std::vector<std::string> const& types) {
     try {
-        SaveManagerSettings(settings);
+        RememberBuiltInPanelTypes(name, types);
     } catch (orvcore::config::Error const&) {
-        // Only a cache of what the copy has seen: the types a merge placed are in the copy's file,
-        // which keeps them from being placed again; a copy without a record merges nothing.
+        // The workspace has loaded; what is remembered here only narrows later merges. Without it
+        // a copy merges nothing, and the types a merge placed are in the copy's file once saved,
+        // which keeps them from being placed twice.
     }
 }
 
@@ -625,7 +636,7 @@ void ManagerBase::MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryI
     if (record == records.end()) {
         // A copy made before its built-in's types were remembered: which of them are new cannot be
         // told, so none is; from now on, these are the ones it knows.
-        RememberBuiltInPanelTypes(name, builtInTypes);
+        RememberAfterLoad(name, builtInTypes);
         return;
     }
     std::set<std::string> seen = TabTypesNamedIn(document);
@@ -649,7 +660,7 @@ void ManagerBase::MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryI
                 known.push_back(type);
             }
         }
-        RememberBuiltInPanelTypes(name, known);
+        RememberAfterLoad(name, known);
     }
     if (!merged.empty() && newPanelTypesNotice_) {
         newPanelTypesNotice_(name, merged);

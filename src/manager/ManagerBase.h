@@ -191,9 +191,12 @@ private:
     bool LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types = nullptr);
     // The name a built-in's panel types are remembered under: its localisation key when it has one.
     std::u16string PanelTypesRecordName(std::u16string const& name) const;
-    // Remembers the built-in's panel types for its user copy (replacing what was remembered);
-    // best effort, as the settings are a cache here: a record lost only means a merge missed.
+    // Remembers the built-in's panel types for its user copy (replacing what was remembered); a
+    // write that fails raises and leaves the settings as they were. Nothing without a settings
+    // document.
     void RememberBuiltInPanelTypes(std::u16string const& name, std::vector<std::string> const& types);
+    // The same after a load, where it is best effort.
+    void RememberAfterLoad(std::u16string const& name, std::vector<std::string> const& types);
     // Brings the panel types the built-in gained into its user copy, just loaded from document.
     void MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryImplData* entry,
                             orvcore::proplist::PropList const& document);

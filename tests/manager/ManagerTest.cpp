@@ -98,7 +98,9 @@ TEST_F(ManagerStories, SelectingABuiltInWritesAUserFileThatTheNextSelectionLoads
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));
     EXPECT_EQ(FrameTypes(), std::vector<std::string>{"mixer"});
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing")); // loaded from its file, with the change
-    EXPECT_EQ(builtIns.builds, 2);
+    // The builder is asked for again only to read its panel types (a release may have added some);
+    // the arrangement is the file's, with the user's change.
+    EXPECT_EQ(builtIns.builds, 3);
     EXPECT_EQ(main->GetFrame(0)->GetTabCount(), 2);
     EXPECT_FALSE(manager->SetCurrentWorkspace(u"Nobody"));
     EXPECT_EQ(manager->GetCurrentWorkspace(), u"Editing");

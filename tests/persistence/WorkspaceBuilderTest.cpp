@@ -2,7 +2,11 @@
 #include "workspace/WorkspaceDoubles.h"
 
 #include "layout/Splitter.h"
+#include "persistence/NewPanelTypes.h"
 #include "persistence/WorkspaceBuilder.h"
+#include "persistence/WorkspaceDocument.h"
+
+#include <cstdio>
 
 using namespace orvtest;
 using orvui::ui::RectT;
@@ -88,4 +92,71 @@ TEST_F(WorkspaceBuilderTest, SurplusWindowsGoAndMissingOnesAreMade) {
     }
     more.BuildWorkspace();
     EXPECT_EQ(workspace->GetWindows().size(), 3u);
+}
+
+namespace {
+// An outline as text: frames as [shown / remembered], splits as V|H(placement)(first, second).
+std::string Text(BuiltInOutline::Node const* node) {
+    if (!node) {
+        return "-";
+    }
+    std::string out;
+    if (node->frame) {
+        out = "[";
+        for (std::string const& type : node->shown) {
+            out += type + " ";
+        }
+        out += "/";
+        for (std::string const& type : node->remembered) {
+            out += " " + type;
+        }
+        return out + "]";
+    }
+    char placement[16];
+    std::snprintf(placement, sizeof placement, "%.2f", double(node->placement));
+    return std::string(node->vertical ? "V" : "H") + "(" + placement + ")(" + Text(node->first.get()) + ", " +
+           Text(node->second.get()) + ")";
+}
+
+std::string Text(BuiltInOutline const& outline) {
+    std::string out;
+    for (auto const& root : outline.windows) {
+        out += Text(root.get()) + "\n";
+    }
+    for (std::string const& type : outline.barTypes) {
+        out += "bar " + type + "\n";
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(WorkspaceBuilderTest, ABuiltInReadsTheSameFromItsBuildersAsFromTheDocumentItLaysOut) {
+    LeavesWindows(2);
+    Register({"scope", MixerPaint});
+    auto make = [&](WorkspaceBuilder& builder) {
+        auto editorFrame = Tabs({"editor", "browser"});
+        editorFrame->AddTab("scope", true); // kept closed
+        auto side = std::make_unique<SplitterBuilder>(false, Tabs({"mixer"}),
+                                                      std::make_unique<FrameBuilder>("browser"));
+        side->SetSplitVal(0.6f);
+        auto root = std::make_unique<SplitterBuilder>(true, std::move(editorFrame), std::move(side));
+        root->SetSplitVal(0.25f);
+        builder.AddWindow(std::move(root), RectT(0, 0, 1000, 700), "mixer");
+        builder.AddWindow(Tabs({"scope"}), RectT(1100, 100, 400, 300), "");
+    };
+    WorkspaceBuilder built(*workspace, false, false);
+    make(built);
+    built.BuildWorkspace();
+    std::string expected = "V(0.25)([editor browser / scope], H(0.60)([mixer /], [browser /]))\n"
+                           "[scope /]\n"
+                           "bar mixer\n";
+    EXPECT_EQ(Text(OutlineOf(built)), expected);
+    EXPECT_EQ(OutlineOf(built).TabTypes(), (std::vector<std::string>{"editor", "browser", "scope", "mixer"}));
+
+    // The same built-in carried as the document it lays out reads the same.
+    WorkspaceBuilder carried(*workspace, false, true);
+    SaveWorkspace(*workspace, carried.GetPropList(), u"");
+    EXPECT_EQ(Text(OutlineOf(carried)), expected);
+    EXPECT_EQ(TabTypesNamedIn(carried.GetPropList()),
+              (std::set<std::string>{"editor", "browser", "scope", "mixer"}));
 }
