@@ -96,7 +96,11 @@ std::unique_ptr<WorkspaceBuilder> BuiltInWorkspaces::CreateWorkspaceBuilder(std:
     std::unique_ptr<BuilderBase> root;
     if (name == u"Editing") {
         // Monitors over the project and the timeline, meters at the side.
-        root = Split(false, 0.5f, Split(true, 0.5f, Frame({"source", "controls"}), Frame({"program"})),
+        std::vector<std::string> monitorTabs{"source", "controls"};
+        if (captions_) {
+            monitorTabs.push_back("captions");
+        }
+        root = Split(false, 0.5f, Split(true, 0.5f, Frame(monitorTabs), Frame({"program"})),
                      Split(true, 0.3f, Frame({"project", "media", "info"}),
                            Split(true, 0.92f, Frame({"timeline"}), Frame({"meters"}))));
     } else if (name == u"Color") {
@@ -134,8 +138,10 @@ namespace {
 DemoApp* running = nullptr;
 } // namespace
 
-DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& firstWorkspace)
+DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& firstWorkspace,
+                 bool captionsRelease)
     : shipped_(systemFolder) {
+    builtIns_.SetCaptionsRelease(captionsRelease);
     namespace style = orvui::ui::style;
     appWindow_ = Desktop::Get().CreateNativeWindow(
         u"orvdemo", style::Popup | style::Caption | style::SizingFrame | style::Visible, 0, 0, MainRect,
@@ -153,6 +159,12 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     manager_ = std::make_unique<Manager>(*workspace_, saved, archived, settings, &builtIns_,
                                          systemFolder.empty() ? nullptr : &shipped_, false);
     workspace_->SetManager(manager_.get());
+    // A panel an update brought into the user's own copy of a workspace is shown in front, and
+    // said so.
+    manager_->SetNewPanelTypesNotice(
+        [this](std::u16string const& name, std::vector<MergedPanelType> const& merged) {
+            OnPanelTypesMerged(name, merged);
+        });
     manager_->Initialize();
     // The host's items; the helper puts the workspaces above them.
     windowMenu_.AppendItem(u"New Workspace...", NewWorkspace);
@@ -183,6 +195,33 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     }
     running = this;
     workspace_->GetMainTopLevelWindow()->UI_SetEventFunction(&DemoApp::OnWindowMessage);
+}
+
+void DemoApp::OnPanelTypesMerged(std::u16string const& name, std::vector<MergedPanelType> const& merged) {
+    using orvcore::utility::UTF16to8;
+    for (MergedPanelType const& panel : merged) {
+        std::string where = panel.placement == MergedPanelType::Placement::Tab     ? "a tab beside "
+                            : panel.placement == MergedPanelType::Placement::Split ? "a frame beside "
+                                                                                   : "the largest frame";
+        if (!panel.neighbour.empty()) {
+            where += UTF16to8(MenuPanelName(panel.neighbour));
+        }
+        std::string line = "orvdemo: the " + UTF16to8(name) + " workspace now has " +
+                           UTF16to8(MenuPanelName(panel.tabType)) + ", in " + where;
+        std::printf("%s\n", line.c_str());
+        mergeNotices_.push_back(line);
+        // The host's choice: the new panel comes to the front of its frame, to be noticed.
+        for (TopLevelWindow* window : workspace_->GetWindows()) {
+            for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
+                WorkspaceFrame* frame = window->GetFrame(f);
+                for (long i = 0; i < frame->GetTabCount(); ++i) {
+                    if (frame->GetTabPanel(i)->GetTabType() == panel.tabType) {
+                        frame->BringTabToFront(i);
+                    }
+                }
+            }
+        }
+    }
 }
 
 void DemoApp::OnWindowMessage(orvui::ui::OS_Event* event) {

@@ -31,11 +31,14 @@ private:
     orvworkspace::workspace::ManagerBase* manager_ = nullptr;
 };
 
-// "Editing", "Color", "Audio" and "Effects", laid out in code.
+// "Editing", "Color", "Audio", "Effects" and "Diagnostics", laid out in code.
 class BuiltInWorkspaces : public orvworkspace::workspace::BuiltInWorkspaceProviderBase {
 public:
     explicit BuiltInWorkspaces(orvui::ui::RectT mainRect)
         : mainRect_(mainRect) {}
+    // As a later release of the application would: "Editing" groups a Captions panel with the
+    // effect controls (after them, in the source monitor's frame).
+    void SetCaptionsRelease(bool on) { captions_ = on; }
     void GetWorkspaces(std::vector<std::u16string>& out) override;
     std::unique_ptr<orvworkspace::workspace::WorkspaceBuilder>
     CreateWorkspaceBuilder(std::u16string const& name,
@@ -43,6 +46,7 @@ public:
 
 private:
     orvui::ui::RectT mainRect_;
+    bool captions_ = false;
 };
 
 // Workspace files shipped with the demo (apps/demo/workspaces).
@@ -62,8 +66,10 @@ public:
     static constexpr orvui::ui::RectT MainRect{40, 30, 1600, 960};
 
     // Starts the host on the desktop: its main window, the workspace with its panel kinds, the
-    // manager over the preferences folders, and the first workspace.
-    DemoApp(std::u16string const& systemFolder, std::u16string const& firstWorkspace);
+    // manager over the preferences folders, and the first workspace. captionsRelease starts it as
+    // the release whose "Editing" has a Captions panel.
+    DemoApp(std::u16string const& systemFolder, std::u16string const& firstWorkspace,
+            bool captionsRelease = false);
     // Saves the current workspace and the manager's settings, as a host does on exit.
     ~DemoApp();
     DemoApp(DemoApp const&) = delete;
@@ -97,12 +103,21 @@ public:
     // centre of each tab).
     void Describe(std::ostream& out) const;
 
+    // From now on the built-in "Editing" has a Captions panel, as after an update: a user's copy
+    // takes it when it is next loaded.
+    void ReleaseCaptions() { builtIns_.SetCaptionsRelease(true); }
+    // What the manager said it merged into users' copies, one line per panel type, as printed.
+    std::vector<std::string> const& GetMergeNotices() const { return mergeNotices_; }
+
     DemoWorkspace& GetWorkspace() const { return *workspace_; }
     orvworkspace::workspace::Manager& GetManager() const { return *manager_; }
     orvui::ui::NativeWindow GetAppWindow() const { return appWindow_; }
 
 private:
     static void OnWindowMessage(orvui::ui::OS_Event* event);
+    // Says what an update brought into a user's copy of a workspace, and shows it.
+    void OnPanelTypesMerged(std::u16string const& name,
+                            std::vector<orvworkspace::workspace::MergedPanelType> const& merged);
 
     orvui::ui::NativeWindow appWindow_ = 0;
     boost::intrusive_ptr<DemoWorkspace> workspace_;
@@ -111,6 +126,7 @@ private:
     std::unique_ptr<orvworkspace::workspace::Manager> manager_;
     orvui::utility::OS_Menu windowMenu_;
     std::unique_ptr<orvworkspace::workspace::PlatformMenuHelperBase> menuHelper_;
+    std::vector<std::string> mergeNotices_;
 };
 
 } // namespace orvdemo

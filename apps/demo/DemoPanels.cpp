@@ -1,4 +1,4 @@
-// The ten demo panels, each painting its own recognisable picture, and their creators.
+// The eleven demo panels, each painting its own recognisable picture, and their creators.
 #include "DemoPanels.h"
 
 #include "DemoTools.h"
@@ -33,7 +33,7 @@ std::vector<Kind> const& Kinds() {
         {"project", u"Project"},          {"media", u"Media Browser"}, {"source", u"Source Monitor"},
         {"program", u"Program Monitor"},  {"timeline", u"Timeline"},   {"effects", u"Effects"},
         {"controls", u"Effect Controls"}, {"meters", u"Audio Meters"}, {"info", u"Info"},
-        {"history", u"History"}};
+        {"history", u"History"},          {"captions", u"Captions"}};
     return kinds;
 }
 
@@ -243,6 +243,19 @@ protected:
     }
 };
 
+// Timed captions, the one under the playhead marked.
+class CaptionsPanel : public DemoPanel {
+public:
+    using DemoPanel::DemoPanel;
+
+protected:
+    void Draw(Canvasor& c, RectF const& r) override {
+        Rows(c, r,
+             {"00:01:02:05  Where were you last night?", "00:01:04:18  > Out. Walking.",
+              "00:01:07:02  In this rain?", "00:01:09:11  [thunder]", "00:01:12:20  It helps me think."});
+    }
+};
+
 // The list of steps; closing it throws it away, but its position is kept for the next one.
 class HistoryPanel : public DemoPanel {
 public:
@@ -303,6 +316,9 @@ public:
         }
         if (type == "info") {
             return new InfoPanel(ws, frame, type);
+        }
+        if (type == "captions") {
+            return new CaptionsPanel(ws, frame, type);
         }
         return new HistoryPanel(ws, frame, type);
     }

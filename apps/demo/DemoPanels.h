@@ -1,4 +1,4 @@
-// The demo host's panels: ten kinds of a media editor, each drawing something recognisable in code
+// The demo host's panels: eleven kinds of a media editor, each drawing something recognisable in code
 // (no image files), and their creators. Some ask for snap sizes, some can be locked, the monitors
 // have tab colours, the effects list hides when closed, the history is obliterated when closed and
 // keeps its state, and the project remembers which bin was open.

@@ -162,6 +162,10 @@ char const* Tour::BuiltInScript() {
            "tool Rolling Edit\n"
            "new My Edit\n"
            "menu Color\n"
+           "# An update puts a Captions panel into Editing, after the effect controls; the\n"
+           "# user's copy takes it beside them, where the user moved them.\n"
+           "release captions\n"
+           "menu Editing\n"
            "switch My Edit\n"
            "reset\n";
 }
@@ -281,6 +285,12 @@ void Tour::Run(std::string const& line) {
         if (!asked) {
             throw TourError("the reset was not offered");
         }
+    } else if (command == "release") {
+        need(2, "release captions");
+        if (w[1] != "captions") {
+            throw TourError("no release brings '" + w[1] + "'");
+        }
+        app_.ReleaseCaptions();
     } else if (command == "menu") {
         // A press on the menu bar's Window title, then a click on the item, as a hand would.
         choose(orvcore::utility::UTF8to16(Rest(line, command)));

@@ -22,6 +22,8 @@
 //                          jobs it starts to show in the progress and thread panels
 //   theme FILE             load a theme file with the theme colour editor: its tab, its Load button,
 //                          a double click on the file in the file dialog, its Reload button
+//   release captions       from now on the built-in Editing workspace has a Captions panel, as
+//                          after an update (a user's copy takes it when next loaded)
 //   snapshot NAME          an extra snapshot under that name
 #pragma once
 

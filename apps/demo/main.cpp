@@ -6,6 +6,10 @@
 // (a SIGTERM or SIGINT on a display counts as a request to quit).
 //
 //   orvdemo [--headless] [--script FILE] [--out FOLDER] [--prefs FOLDER] [--describe FILE]
+//           [--captions]
+//
+// --captions starts the demo as a later release whose built-in Editing workspace has a Captions
+// panel: a user's rearranged copy of Editing takes it beside the effect controls, wherever they are.
 #include "DemoHost.h"
 #ifdef ORV_WITH_SDL
 #include "host/ui_sdl/SdlBackend.h"
@@ -31,7 +35,8 @@ namespace {
 
 int Usage() {
     std::cerr
-        << "usage: orvdemo [--headless] [--script FILE] [--out FOLDER] [--prefs FOLDER] [--describe FILE]\n";
+        << "usage: orvdemo [--headless] [--script FILE] [--out FOLDER] [--prefs FOLDER] [--describe FILE]"
+           " [--captions]\n";
     return 2;
 }
 
@@ -64,6 +69,7 @@ std::string ShippedFolder(char const* name, char const* inSourceTree) {
 int main(int argc, char** argv) {
     std::string script, out, prefs, describe;
     bool headless = false;
+    bool captions = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& into) {
@@ -75,6 +81,10 @@ int main(int argc, char** argv) {
         };
         if (arg == "--headless") {
             headless = true;
+            continue;
+        }
+        if (arg == "--captions") {
+            captions = true;
             continue;
         }
         if ((arg == "--script" && !value(script)) || (arg == "--out" && !value(out)) ||
@@ -117,7 +127,7 @@ int main(int argc, char** argv) {
                     std::filesystem::create_directories(prefs);
                     ::setenv("ORV_PREFS_DIR", prefs.c_str(), 1);
                 }
-                orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing");
+                orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing", captions);
                 useShippedThemes();
                 // The ` key maximises the frame under the pointer, or restores the layout.
                 display->SetShortcutHook([&app](char32_t ch) { return app.HandleShortcut(ch); });
@@ -152,7 +162,7 @@ int main(int argc, char** argv) {
             prefs.empty() ? outFolder / "prefs" : std::filesystem::path(prefs);
         std::filesystem::create_directories(prefsFolder);
         ::setenv("ORV_PREFS_DIR", prefsFolder.c_str(), 1);
-        orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing");
+        orvdemo::DemoApp app(std::u16string(shipped.begin(), shipped.end()), u"Editing", captions);
         useShippedThemes();
         orvdemo::Tour steps(app, outFolder);
         if (!describe.empty()) {

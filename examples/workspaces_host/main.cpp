@@ -77,6 +77,13 @@ int main(int argc, char** argv) {
         });
     }
     workspace::Manager& manager = host.UseManager(&builtIns);
+    // A panel type a later release puts into a built-in reaches the users' own copies of it.
+    manager.SetNewPanelTypesNotice([](std::u16string const& name, auto const& merged) {
+        for (workspace::MergedPanelType const& panel : merged) {
+            std::printf("%s now has %s\n", std::string(name.begin(), name.end()).c_str(),
+                        panel.tabType.c_str());
+        }
+    });
     std::string wanted = argc > 2 ? argv[2] : "Editing";
     if (!host.StartWorkspace(std::u16string(wanted.begin(), wanted.end()))) {
         std::fprintf(stderr, "workspaces_host: no workspace called %s\n", wanted.c_str());

@@ -42,6 +42,8 @@ using orvcore::proplist::PropList;
 using orvtest::TempDir;
 using orvworkspace::workspace::LayoutManager;
 using orvworkspace::workspace::TabPanel;
+using orvworkspace::workspace::TopLevelWindow;
+using orvworkspace::workspace::WorkspaceFrame;
 namespace WorkspaceUtils = orvworkspace::workspace::WorkspaceUtils;
 
 namespace {
@@ -82,6 +84,18 @@ protected:
         auto& workspace = app->GetWorkspace();
         return {workspace.GetMainTopLevelWindow()->GetFrameCount(), workspace.GetWindows().size()};
     }
+    // The main window's frame with a tab of the type.
+    WorkspaceFrame* FrameOf(std::string const& type) const {
+        TopLevelWindow* main = app->GetWorkspace().GetMainTopLevelWindow();
+        for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
+            for (long i = 0; i < main->GetFrame(f)->GetTabCount(); ++i) {
+                if (main->GetFrame(f)->GetTabPanel(i)->GetTabType() == type) {
+                    return main->GetFrame(f);
+                }
+            }
+        }
+        return nullptr;
+    }
 
     TempDir out;
     std::unique_ptr<orvdemo::DemoApp> app;
@@ -112,6 +126,8 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
         {"tool Rolling Edit", {7, 1}},
         {"new My Edit", {7, 1}},
         {"menu Color", {3, 1}},
+        {"release captions", {3, 1}},
+        {"menu Editing", {7, 1}},
         {"switch My Edit", {7, 1}},
         {"reset", {7, 1}},
     };
@@ -129,6 +145,19 @@ TEST_F(DemoTour, EveryStepDoesWhatItSaysAndLeavesASnapshot) {
         if (line.rfind("tool ", 0) == 0) {
             EXPECT_EQ(orvdemo::ActiveToolName(), orvcore::utility::UTF8to16(line.substr(5)))
                 << "picked with clicks on the palette";
+        }
+        if (line == "menu Editing" && checked > 10) {
+            // The update's Captions joined the effect controls where the user moved them (beside
+            // the program monitor, not with the source monitor), and the demo shows it in front.
+            WorkspaceFrame* captions = FrameOf("captions");
+            ASSERT_NE(captions, nullptr);
+            EXPECT_EQ(captions, FrameOf("controls"));
+            EXPECT_NE(captions, FrameOf("source"));
+            EXPECT_EQ(captions->GetFrontTabPanel()->GetTabType(), "captions");
+            EXPECT_EQ(
+                app->GetMergeNotices(),
+                std::vector<std::string>{
+                    "orvdemo: the Editing workspace now has Captions, in a tab beside Effect Controls"});
         }
         if (line == "maximize timeline") {
             bool maximized =
@@ -234,8 +263,9 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
     std::vector<std::u16string> top(texts.begin(), texts.begin() + 7);
     EXPECT_EQ(top, (std::vector<std::u16string>{u"Audio", u"Color", u"Diagnostics", u"Editing", u"Effects",
                                                 u"Review", u"-"}));
-    std::vector<std::u16string> bottom(texts.end() - 4, texts.end());
-    EXPECT_EQ(bottom, (std::vector<std::u16string>{u"Console", u"Progress", u"Threads", u"Theme Colors"}))
+    std::vector<std::u16string> bottom(texts.end() - 6, texts.end());
+    EXPECT_EQ(bottom, (std::vector<std::u16string>{u"History", u"Captions", u"Console", u"Progress",
+                                                   u"Threads", u"Theme Colors"}))
         << "the diagnostic panels after the editor's";
     auto checked = [&](std::u16string const& text) {
         for (auto const& item : menu.Items()) {
@@ -251,8 +281,8 @@ TEST_F(DemoTour, TheWindowMenuListsTheWorkspacesAboveTheHostsItemsWithCheckMarks
     EXPECT_TRUE(checked(u"Timeline"));
     EXPECT_FALSE(checked(u"History"));                                 // not in the Editing workspace
     ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 9)); // History
-    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 5).checked);
-    ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 12)); // Threads
+    EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 6).checked);
+    ASSERT_TRUE(app->HandleCommand(orvdemo::DemoApp::FirstPanel + 13)); // Threads
     EXPECT_TRUE(app->GetWindowMenu().Items().at(texts.size() - 2).checked);
     windowsLeft = 3;
     EXPECT_FALSE(app->HandleCommand(99999));
