@@ -320,10 +320,9 @@ TEST_F(NewPanelTypes, ACopyMadeBeforeTypesWereRememberedMergesNothingThenLearns)
     EXPECT_EQ(Remembered(), (std::vector<std::string>{"editor", "browser", "mixer", "scopes", "notes"}));
     // The held keys read and write as before; the record is one key more, which a flush keeps.
     orvcore::proplist::utils::LoadPropList(settings, doc, true);
-    for (std::string const& key : older.Keys()) {
-        EXPECT_TRUE(doc.HasKey(key)) << key;
-    }
-    EXPECT_EQ(doc.Keys().size(), older.Keys().size() + 1);
+    PropList heldKeys = doc;
+    ASSERT_TRUE(heldKeys.RemoveValue("BuiltInPanelTypes"));
+    EXPECT_EQ(heldKeys, older);
     manager->FlushManagerSettings();
     EXPECT_EQ(Remembered().size(), 5u);
 
