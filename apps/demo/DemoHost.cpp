@@ -161,10 +161,9 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     workspace_->SetManager(manager_.get());
     // A panel an update brought into the user's own copy of a workspace is shown in front, and
     // said so.
-    manager_->SetNewPanelTypesNotice(
-        [this](std::u16string const& name, std::vector<MergedPanelType> const& merged) {
-            OnPanelTypesMerged(name, merged);
-        });
+    manager_->SetNewPanelTypesNotice([this](std::u16string const& name,
+                                            std::vector<MergedPanelType> const& merged,
+                                            bool written) { OnPanelTypesMerged(name, merged, written); });
     manager_->Initialize();
     // The host's items; the helper puts the workspaces above them.
     windowMenu_.AppendItem(u"New Workspace...", NewWorkspace);
@@ -197,17 +196,22 @@ DemoApp::DemoApp(std::u16string const& systemFolder, std::u16string const& first
     workspace_->GetMainTopLevelWindow()->UI_SetEventFunction(&DemoApp::OnWindowMessage);
 }
 
-void DemoApp::OnPanelTypesMerged(std::u16string const& name, std::vector<MergedPanelType> const& merged) {
+void DemoApp::OnPanelTypesMerged(std::u16string const& name, std::vector<MergedPanelType> const& merged,
+                                 bool saved) {
     using orvcore::utility::UTF16to8;
     for (MergedPanelType const& panel : merged) {
         std::string where = panel.placement == MergedPanelType::Placement::Tab     ? "a tab beside "
                             : panel.placement == MergedPanelType::Placement::Split ? "a frame beside "
+                            : panel.placement == MergedPanelType::Placement::Bar   ? "a bar along the window"
                                                                                    : "the largest frame";
         if (!panel.neighbour.empty()) {
             where += UTF16to8(MenuPanelName(panel.neighbour));
         }
         std::string line = "orvdemo: the " + UTF16to8(name) + " workspace now has " +
                            UTF16to8(MenuPanelName(panel.tabType)) + ", in " + where;
+        if (!saved) {
+            line += " (not yet saved: the disk refused it)";
+        }
         std::printf("%s\n", line.c_str());
         mergeNotices_.push_back(line);
         // The host's choice: the new panel comes to the front of its frame, to be noticed.

@@ -117,7 +117,7 @@ private:
     static void OnWindowMessage(orvui::ui::OS_Event* event);
     // Says what an update brought into a user's copy of a workspace, and shows it.
     void OnPanelTypesMerged(std::u16string const& name,
-                            std::vector<orvworkspace::workspace::MergedPanelType> const& merged);
+                            std::vector<orvworkspace::workspace::MergedPanelType> const& merged, bool saved);
 
     orvui::ui::NativeWindow appWindow_ = 0;
     boost::intrusive_ptr<DemoWorkspace> workspace_;

@@ -3,6 +3,7 @@
 // opens a workspace as it was left (and the main window where it was). It lists the workspaces.
 //
 //   workspaces_host PREFERENCES_FOLDER [WORKSPACE]     (headless without a screen)
+#include <orvworkspace/host/core/TextConversion.h>
 #include <orvworkspace/host/ui/canvasor/Canvasor.h>
 #include <orvworkspace/hosting/Host.h>
 #include <orvworkspace/manager/Manager.h>
@@ -78,10 +79,9 @@ int main(int argc, char** argv) {
     }
     workspace::Manager& manager = host.UseManager(&builtIns);
     // A panel type a later release puts into a built-in reaches the users' own copies of it.
-    manager.SetNewPanelTypesNotice([](std::u16string const& name, auto const& merged) {
+    manager.SetNewPanelTypesNotice([](std::u16string const& name, auto const& merged, bool) {
         for (workspace::MergedPanelType const& panel : merged) {
-            std::printf("%s now has %s\n", std::string(name.begin(), name.end()).c_str(),
-                        panel.tabType.c_str());
+            std::printf("%s now has %s\n", orvcore::utility::UTF16to8(name).c_str(), panel.tabType.c_str());
         }
     });
     std::string wanted = argc > 2 ? argv[2] : "Editing";

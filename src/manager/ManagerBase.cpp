@@ -434,6 +434,11 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
     if (!LayOutBuiltIn(name, &types)) {
         return false;
     }
+    // A type without a creator here (a plug-in not loaded) is not in the copy; left unremembered,
+    // it is merged once it can be made.
+    types.erase(std::remove_if(types.begin(), types.end(),
+                               [&](std::string const& type) { return !workspace_.FindCreator(type); }),
+                types.end());
     try {
         std::unique_ptr<WorkspaceEntryImplData> made = NewUserWorkspace(name);
         if (!WriteWorkspace(name, made.get())) {
@@ -446,7 +451,7 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
             RememberBuiltInPanelTypes(name, types);
         } catch (orvcore::config::Error const&) {
             DoDeleteWorkspace(name, made.get());
-            throw;
+            ThrowError(orvcore::config::errors::CannotCreateWorkspace);
         }
         workspaces_[name] = std::move(made);
     } catch (orvcore::config::Error const&) {
@@ -538,8 +543,9 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
         fromSystem = true;
     }
     bool result = true;
+    PropList document;
+    bool mergeNewPanelTypes = false;
     if (entry) {
-        PropList document;
         try {
             LoadDocument(name, entry, document);
             result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
@@ -559,18 +565,23 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
         if (!result) {
             return false;
         }
-        // A user's copy of a built-in (not a shipped workspace's copy of the same name) takes the
-        // panel types the built-in gained since.
+        // A user's copy of a built-in takes the panel types the built-in gained since; not a
+        // shipped workspace's copy, nor a workspace the user made (which has an archive copy) under
+        // the name of a built-in they deleted.
         bool shipped = systems_.count(name) && systems_[name];
-        if (!fromSystem && !shipped && IsBuiltIn(name) && MergesNewPanelTypes(name)) {
-            MergeNewPanelTypes(name, entry, document);
-        }
+        bool made = archives_.count(name) && archives_[name];
+        mergeNewPanelTypes = !shipped && !made && IsBuiltIn(name) && MergesNewPanelTypes(name);
     } else {
         if (!LayOutBuiltInAsUserWorkspace(name)) {
             return false;
         }
     }
     NotifyCurrent(name);
+    // After the workspace is current: what a merge calls (the host's builder, its panels' creators,
+    // its notice) meets a consistent manager, even when it raises or opens a dialog.
+    if (mergeNewPanelTypes) {
+        MergeNewPanelTypes(name, entry, document);
+    }
     return result;
 }
 
@@ -633,37 +644,46 @@ void ManagerBase::MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryI
     }
     PanelTypeRecords records = ReadPanelTypeRecords(settings);
     auto record = FindRecord(records, PanelTypesRecordName(name));
-    if (record == records.end()) {
-        // A copy made before its built-in's types were remembered: which of them are new cannot be
-        // told, so none is; from now on, these are the ones it knows.
-        RememberAfterLoad(name, builtInTypes);
-        return;
-    }
     std::set<std::string> seen = TabTypesNamedIn(document);
-    seen.insert(record->second.begin(), record->second.end());
-    std::vector<std::string> fresh;
-    std::copy_if(builtInTypes.begin(), builtInTypes.end(), std::back_inserter(fresh),
-                 [&](std::string const& type) { return !seen.count(type); });
-    std::vector<MergedPanelType> merged;
-    bool kept = true;
-    if (!fresh.empty()) {
-        merged = PlaceNewTabTypes(workspace_, outline, fresh);
-        // The merged arrangement is the user's from now on. When it cannot be written, it is still
-        // on screen and reaches the file with the next save; the types are not remembered, and the
-        // copy's file, holding them once saved, keeps them from being placed twice.
-        kept = merged.empty() || WriteWorkspace(name, entry);
-    }
-    if (kept) {
-        std::vector<std::string> known = record->second;
+    // What is remembered: the types the copy knows, and those the built-in names that this start
+    // could have made (a type without a creator waits until it has one).
+    auto learnt = [&](std::vector<std::string> known) {
         for (std::string const& type : builtInTypes) {
-            if (std::find(known.begin(), known.end(), type) == known.end()) {
+            if ((seen.count(type) || workspace_.FindCreator(type)) &&
+                std::find(known.begin(), known.end(), type) == known.end()) {
                 known.push_back(type);
             }
         }
-        RememberAfterLoad(name, known);
+        return known;
+    };
+    if (record == records.end()) {
+        // A copy made before its built-in's types were remembered: which of them are new cannot be
+        // told, so none is; from now on, these are the ones it knows.
+        RememberAfterLoad(name, learnt({}));
+        return;
+    }
+    std::vector<std::string> known = record->second;
+    seen.insert(known.begin(), known.end());
+    std::vector<std::string> fresh;
+    std::copy_if(builtInTypes.begin(), builtInTypes.end(), std::back_inserter(fresh),
+                 [&](std::string const& type) { return !seen.count(type); });
+    if (fresh.empty()) {
+        RememberAfterLoad(name, learnt(known));
+        return;
+    }
+    std::vector<MergedPanelType> merged = PlaceNewTabTypes(workspace_, outline, fresh);
+    // The merged arrangement is the user's from now on. When it cannot be written, it is still on
+    // screen and reaches the file with the next save (the host is told); the types are not
+    // remembered then, and once the file holds them they are seen there, so none is placed twice.
+    bool saved = merged.empty() || WriteWorkspace(name, entry);
+    if (saved) {
+        for (MergedPanelType const& panel : merged) {
+            seen.insert(panel.tabType);
+        }
+        RememberAfterLoad(name, learnt(known));
     }
     if (!merged.empty() && newPanelTypesNotice_) {
-        newPanelTypesNotice_(name, merged);
+        newPanelTypesNotice_(name, merged, saved);
     }
 }
 

@@ -41,7 +41,11 @@
 // NewPanelTypes.h); the copy is then saved, the types remembered and the host told. A type the user
 // closed was seen, so it stays closed. A copy made before the manager remembered (settings without
 // a record for it) merges nothing: the builder's types at that load are remembered instead, as is
-// every type a load finds already seen. Without a settings document nothing is remembered or merged.
+// every type a load finds already seen. A type without a creator is not remembered until it has
+// one. Without a settings document nothing is remembered or merged. Loading such a copy asks the
+// built-in provider for the builder again (only to read it); turning the merge off for the
+// workspace spares that. The first copy of a built-in is refused (CannotCreateWorkspace, nothing
+// kept) when its types cannot be remembered; after a load, writing them is best effort.
 #pragma once
 
 #include "manager/WorkspaceProviders.h"
@@ -111,9 +115,11 @@ public:
     // users left it).
     void SetMergesNewPanelTypes(std::u16string const& name, bool merge);
     bool MergesNewPanelTypes(std::u16string const& name) const { return !noMerge_.count(name); }
-    // Called after a copy took new panel types, saying which and where (a notice the host may show).
-    using NewPanelTypesNotice =
-        std::function<void(std::u16string const& name, std::vector<MergedPanelType> const& merged)>;
+    // Called after a copy took new panel types (once it is the current workspace), saying which and
+    // where, and whether the merged arrangement was written to the copy's file (when not, it is on
+    // screen and reaches the file with the next save): a notice the host may show.
+    using NewPanelTypesNotice = std::function<void(std::u16string const& name,
+                                                   std::vector<MergedPanelType> const& merged, bool saved)>;
     void SetNewPanelTypesNotice(NewPanelTypesNotice notice) { newPanelTypesNotice_ = std::move(notice); }
 
     // Expires when the manager goes: a helper that outlives it (a chooser in a panel the host

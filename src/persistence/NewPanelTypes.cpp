@@ -84,10 +84,15 @@ BuiltInOutline OutlineOfDocument(PropList const& document) {
             root = OutlineOfElement(tree ? tree : hiddenRoot->GetSubList("Sub2"), nullptr, 1);
         }
         outline.windows.push_back(std::move(root));
-        for (char const* key : {"ToolBarTabType", "LeftBarTabType", "RightBarTabType", "StatBarTabType"}) {
+        std::pair<LayoutManager::InsertionType, char const*> const edges[] = {
+            {LayoutManager::Top, "ToolBarTabType"},
+            {LayoutManager::Left, "LeftBarTabType"},
+            {LayoutManager::Right, "RightBarTabType"},
+            {LayoutManager::Bottom, "StatBarTabType"}};
+        for (auto const& [side, key] : edges) {
             std::string type;
             if (window->GetValue(key, type) && !type.empty()) {
-                outline.barTypes.push_back(type);
+                outline.bars.push_back({outline.windows.size() - 1, side, type});
             }
         }
     }
@@ -200,7 +205,8 @@ std::vector<std::pair<std::string, bool>> TabNeighbours(Node const& frame, std::
 }
 
 // The shown types of a subtree, those along the edge facing its sibling first: across a bar of the
-// same orientation as the one between them, the side next to that bar comes first.
+// same orientation as the one between them, the side next to that bar comes first (the first side
+// when fromFirst: the sibling lies before the subtree).
 void FacingTypes(Node const* node, bool vertical, bool fromFirst, std::vector<std::string>& out) {
     if (!node) {
         return;
@@ -265,12 +271,12 @@ void GiveShare(LayoutManager& layout, WorkspaceFrame& made, WorkspaceFrame& neig
 bool SplitOff(Workspace& workspace, LiveTab const& neighbour, std::string const& type,
               LayoutManager::InsertionType side, float share) {
     TopLevelWindow& window = *neighbour.window;
-    boost::intrusive_ptr<WorkspaceFrame> made = window.CreateWorkspaceFrame();
-    boost::intrusive_ptr<TabPanel> panel = NewPanel(workspace, type, made.get());
+    // The panel first: a creator that fails (or throws) leaves no frame behind.
+    boost::intrusive_ptr<TabPanel> panel = NewPanel(workspace, type, nullptr);
     if (!panel) {
-        window.ChildRemove(made.get());
         return false;
     }
+    boost::intrusive_ptr<WorkspaceFrame> made = window.CreateWorkspaceFrame();
     made->AddTab(panel, false);
     LayoutManager& layout = *window.GetLayoutManager();
     Frame* maximized = layout.GetMaximizedFrame(); // adding a frame shows every frame again
@@ -315,21 +321,38 @@ std::optional<MergedPanelType> PlaceInLargestFrame(Workspace& workspace, std::st
     if (!main) {
         return std::nullopt;
     }
-    boost::intrusive_ptr<WorkspaceFrame> made = main->CreateWorkspaceFrame();
-    boost::intrusive_ptr<TabPanel> panel = NewPanel(workspace, type, made.get());
+    boost::intrusive_ptr<TabPanel> panel = NewPanel(workspace, type, nullptr);
     if (!panel) {
-        main->ChildRemove(made.get());
         return std::nullopt;
     }
+    boost::intrusive_ptr<WorkspaceFrame> made = main->CreateWorkspaceFrame();
     made->AddTab(panel, false);
     main->AddTabbedFrame(nullptr, made, LayoutManager::Left);
     return merged;
+}
+
+// A panel along the edge of the window the built-in has it in, when that window is there and
+// nothing is along that edge yet (an edge the user gave another panel stays theirs).
+std::optional<MergedPanelType> PlaceAlongEdge(Workspace& workspace, BuiltInOutline::Bar const& bar) {
+    std::vector<TopLevelWindow*> windows = workspace.GetWindows();
+    if (bar.window >= windows.size() || windows[bar.window]->HasStaticElement(bar.side)) {
+        return std::nullopt;
+    }
+    if (!windows[bar.window]->SetStaticElement(bar.tabType, bar.side, true)) {
+        return std::nullopt;
+    }
+    return MergedPanelType{bar.tabType, MergedPanelType::Placement::Bar, "", bar.side};
 }
 
 std::optional<MergedPanelType> PlaceOne(Workspace& workspace, BuiltInOutline const& outline,
                                         std::string const& type) {
     if (FindTab(workspace, type)) {
         return std::nullopt; // already there
+    }
+    for (BuiltInOutline::Bar const& bar : outline.bars) {
+        if (bar.tabType == type) {
+            return PlaceAlongEdge(workspace, bar);
+        }
     }
     Node const* frame = nullptr;
     for (auto const& root : outline.windows) {
@@ -338,7 +361,7 @@ std::optional<MergedPanelType> PlaceOne(Workspace& workspace, BuiltInOutline con
         }
     }
     if (!frame) {
-        return std::nullopt; // kept closed, along an edge, or not the built-in's at all
+        return std::nullopt; // kept closed, or not the built-in's at all
     }
     for (auto const& [neighbour, before] : TabNeighbours(*frame, type)) {
         if (std::optional<LiveTab> live = FindTab(workspace, neighbour)) {
@@ -352,7 +375,8 @@ std::optional<MergedPanelType> PlaceOne(Workspace& workspace, BuiltInOutline con
         Node const* split = node->parent;
         bool first = split->first.get() == node;
         std::vector<std::string> across;
-        FacingTypes((first ? split->second : split->first).get(), split->vertical, !first, across);
+        // The sibling's side facing this one: its first side when this one comes first.
+        FacingTypes((first ? split->second : split->first).get(), split->vertical, first, across);
         for (std::string const& neighbour : across) {
             if (std::optional<LiveTab> live = FindTab(workspace, neighbour)) {
                 LayoutManager::InsertionType side = SideOf(split->vertical, first);
@@ -374,7 +398,9 @@ std::vector<std::string> BuiltInOutline::TabTypes() const {
     for (auto const& root : windows) {
         CollectTypes(root.get(), all);
     }
-    all.insert(all.end(), barTypes.begin(), barTypes.end());
+    for (Bar const& bar : bars) {
+        all.push_back(bar.tabType);
+    }
     std::vector<std::string> once;
     std::set<std::string> seen;
     for (std::string const& type : all) {
@@ -393,7 +419,7 @@ BuiltInOutline OutlineOf(WorkspaceBuilder& builder) {
     for (std::size_t i = 0; i < builder.GetWindowCount(); ++i) {
         outline.windows.push_back(OutlineOfBuilder(builder.GetWindowRoot(i), nullptr));
         if (!builder.GetToolBarTabType(i).empty()) {
-            outline.barTypes.push_back(builder.GetToolBarTabType(i));
+            outline.bars.push_back({i, LayoutManager::Top, builder.GetToolBarTabType(i)});
         }
     }
     return outline;

@@ -10,7 +10,8 @@
 //   and with the built-in's share of that frame, going up the built-in's tree until a neighbour is
 //   found;
 // - else as a tab in the largest frame.
-// Nothing else changes: other frames keep their places, each frame keeps its front tab (a panel
+// A panel the built-in keeps along a window's edge goes there in the same window, when that edge of
+// it is free. Nothing else changes: other frames keep their places, each frame keeps its front tab (a panel
 // added as a tab waits behind it), and a maximised frame stays maximised.
 //
 // The manager decides which types are new (see ManagerBase); this file knows how to read a
@@ -45,8 +46,14 @@ struct BuiltInOutline {
         std::unique_ptr<Node> first, second; // a split's sides (either may be absent)
         Node* parent = nullptr;
     };
+    // A panel along a window's edge (a tool bar, a status bar).
+    struct Bar {
+        std::size_t window;
+        LayoutManager::InsertionType side;
+        std::string tabType;
+    };
     std::vector<std::unique_ptr<Node>> windows; // each window's tree; null for an empty window
-    std::vector<std::string> barTypes;          // panels along the windows' edges
+    std::vector<Bar> bars;
 
     // Every tab type the built-in names (shown, kept closed, along an edge), each once, in the
     // order it names them.
@@ -67,6 +74,7 @@ struct MergedPanelType {
         Tab,          // a tab in the frame of `neighbour`
         Split,        // a new frame split off the frame of `neighbour`, on `side` of it
         LargestFrame, // a tab in the largest frame (no neighbour of the built-in's was there)
+        Bar,          // along `side` of the window it has in the built-in
     };
     std::string tabType;
     Placement placement = Placement::Tab;
@@ -75,14 +83,14 @@ struct MergedPanelType {
 
     bool operator==(MergedPanelType const& other) const {
         return tabType == other.tabType && placement == other.placement && neighbour == other.neighbour &&
-               (placement != Placement::Split || side == other.side);
+               ((placement != Placement::Split && placement != Placement::Bar) || side == other.side);
     }
 };
 
 // Places each of the types (in the order given) in the live workspace as the outline places it,
-// a type placed earlier serving as a neighbour for the later ones. A type the outline shows in no
-// frame (kept closed there, or along an edge) or that has no creator is left out. Returns where
-// each placed type went.
+// a type placed earlier serving as a neighbour for the later ones. A type already shown, one the
+// outline only keeps closed, one whose edge is taken or whose window is missing, and one without a
+// creator are left out. Returns where each placed type went.
 std::vector<MergedPanelType> PlaceNewTabTypes(Workspace& workspace, BuiltInOutline const& outline,
                                               std::vector<std::string> const& types);
 

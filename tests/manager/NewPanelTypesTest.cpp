@@ -5,6 +5,7 @@
 #include "frames/WorkspaceFrame.h"
 #include "host/core/Dir.h"
 #include "host/core/PropListUtils.h"
+#include "manager/FaultyDisk.h"
 #include "persistence/NewPanelTypes.h"
 #include "support/UserActions.h"
 
@@ -60,7 +61,8 @@ public:
         if (release >= 4) {
             right = Split(true, 0.25f, Tabs({"waveform"}), std::move(right)); // left of the mixer
         }
-        builder->AddWindow(Split(true, 0.5f, std::move(left), std::move(right)), rect, "");
+        builder->AddWindow(Split(true, 0.5f, std::move(left), std::move(right)), rect,
+                           release >= 6 ? "ruler" : ""); // a tool bar along the top
         if (release >= 5) {
             builder->AddWindow(Tabs({"history"}), RectT(1200, 100, 400, 500), ""); // a window of its own
         }
@@ -144,7 +146,8 @@ class NewPanelTypes : public ManagerStories {
 protected:
     void SetUp() override {
         ManagerStories::SetUp();
-        for (char const* type : {"notes", "scopes", "captions", "subtitles", "waveform", "history"}) {
+        for (char const* type :
+             {"notes", "scopes", "captions", "subtitles", "waveform", "history", "ruler", "levels"}) {
             Register({type, EditorPaint});
         }
     }
@@ -155,8 +158,10 @@ protected:
         }
         Restart(&releases);
         manager->SetNewPanelTypesNotice(
-            [this](std::u16string const& name, std::vector<MergedPanelType> const& merged) {
+            [this](std::u16string const& name, std::vector<MergedPanelType> const& merged, bool written) {
                 notices.emplace_back(name, merged);
+                EXPECT_TRUE(written);
+                EXPECT_EQ(manager->GetCurrentWorkspace(), name); // told once it is current
             });
     }
     std::u16string EditingFile() const { return manager->GetWorkspaceTable().at(u"Editing")->GetFilePath(); }
@@ -374,4 +379,149 @@ TEST_F(NewPanelTypes, ATypeTheUserOpenedAndClosedBeforeTheReleaseStaysClosed) {
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(Remembered().size(), 5u); // known from now on
+}
+
+namespace {
+// The same releases with names that follow the user's language.
+class LocalizedReleases : public Releases {
+public:
+    bool SupportsLocalizedWorkspaceNames() override { return true; }
+    void GetWorkspaceStringKeys(std::list<std::string>& out) override {
+        out.insert(out.end(), {"$$$/Test/Workspace/Editing=Editing", "$$$/Test/Workspace/Mixing=Mixing"});
+    }
+};
+} // namespace
+
+TEST_F(NewPanelTypes, ALocalisedWorkspaceIsRememberedByItsKey) {
+    LocalizedReleases localized;
+    Start(&localized);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    PropList doc;
+    orvcore::proplist::utils::LoadPropList(settings, doc, true);
+    PropList const* records = doc.GetSubList("BuiltInPanelTypes");
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->Keys().size(), 1u);
+    std::u16string recordName;
+    records->GetSubList(records->Keys().at(0))->GetValue("Name", recordName);
+    EXPECT_EQ(recordName, u"$$$/Test/Workspace/Editing=Editing"); // follows the language
+    manager->SaveWorkspace(u"Editing");
+    localized.release = 2;
+    manager.reset();
+    Start(&localized);
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_NE(FrameShowing(*workspace, "scopes"), nullptr);
+}
+
+TEST_F(NewPanelTypes, PlacingPanelsBesideAMaximisedFrameKeepsItMaximised) {
+    // A host placing a built-in's panels itself, while the user has a frame maximised.
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    LayoutManager* layout = main->GetLayoutManager();
+    layout->SetMaximizedFrame(FrameShowing(*workspace, "editor")->GetLMFrame());
+    releases.release = 4;
+    std::unique_ptr<WorkspaceBuilder> builder = releases.CreateWorkspaceBuilder(u"Editing", *workspace);
+    std::vector<MergedPanelType> placed =
+        PlaceNewTabTypes(*workspace, OutlineOf(*builder), {"captions", "waveform"});
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].placement, Placement::Split);
+    EXPECT_EQ(layout->GetMaximizedFrame(), FrameShowing(*workspace, "editor")->GetLMFrame());
+    EXPECT_FALSE(FrameShowing(*workspace, "captions")->UI_IsShown()); // behind the maximised frame
+    layout->SetMaximizedFrame(nullptr);
+    EXPECT_TRUE(FrameShowing(*workspace, "captions")->UI_IsShown());
+    EXPECT_TRUE(FrameShowing(*workspace, "waveform")->UI_IsShown());
+    // A type already shown, or one the built-in does not show, is left alone.
+    EXPECT_TRUE(PlaceNewTabTypes(*workspace, OutlineOf(*builder), {"captions", "nothing"}).empty());
+}
+
+TEST_F(NewPanelTypes, ANeighbourAcrossABarIsTheFrameNextToIt) {
+    // The built-in puts levels left of a side-by-side pair: its neighbour is the pair's left frame.
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    WorkspaceBuilder builder(*workspace, true, false);
+    builder.AddWindow(Split(true, 0.2f, Tabs({"levels"}),
+                            Split(true, 0.5f, Tabs({"editor", "browser"}),
+                                  Split(false, 0.6f, Tabs({"mixer"}), Tabs({"notes"})))),
+                      RectT(100, 80, 1000, 700), "");
+    EXPECT_EQ(PlaceNewTabTypes(*workspace, OutlineOf(builder), {"levels"}),
+              (std::vector<MergedPanelType>{{"levels", Placement::Split, "editor", LayoutManager::Left}}));
+    // From the other side, the nearest frame of a pair is its right one.
+    WorkspaceBuilder mirrored(*workspace, true, false);
+    mirrored.AddWindow(Split(true, 0.8f, Split(true, 0.5f, Tabs({"notes"}), Tabs({"editor", "browser"})),
+                             Tabs({"waveform"})),
+                       RectT(100, 80, 1000, 700), "");
+    EXPECT_EQ(PlaceNewTabTypes(*workspace, OutlineOf(mirrored), {"waveform"}),
+              (std::vector<MergedPanelType>{{"waveform", Placement::Split, "editor", LayoutManager::Right}}));
+}
+
+TEST_F(NewPanelTypes, ANewToolBarTakesAFreeEdgeOfItsWindow) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    releases.release = 6;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].second.back(), (MergedPanelType{"ruler", Placement::Bar, "", LayoutManager::Top}));
+    ASSERT_TRUE(main->HasStaticElement(LayoutManager::Top));
+    EXPECT_EQ(main->GetStaticElement(LayoutManager::Top)->GetTabType(), "ruler");
+}
+
+TEST_F(NewPanelTypes, ATypeWithoutACreatorWaitsUntilItHasOne) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    releases.release = 2;
+    // A plug-in not loaded this time (unregistering hands its creator back).
+    std::unique_ptr<TabCreator> plugin(workspace->FindCreator("scopes"));
+    workspace->UnregisterTabCreator("scopes");
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Remembered().size(), 4u);
+    Register({"scopes", EditorPaint}); // loaded again
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(FrameShowing(*workspace, "scopes"), FrameShowing(*workspace, "mixer"));
+}
+
+TEST_F(NewPanelTypes, AMergeTheDiskRefusesStaysOnScreenAndIsNotPlacedTwice) {
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    releases.release = 2;
+    NextStart();
+    std::vector<bool> written;
+    manager->SetNewPanelTypesNotice(
+        [&](std::u16string const&, std::vector<MergedPanelType> const&, bool w) { written.push_back(w); });
+    faultydisk::FailWrite(1); // the merged copy's file
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_TRUE(faultydisk::Failed());
+    faultydisk::FailWrite(0);
+    EXPECT_EQ(written, std::vector<bool>{false}); // the host is told it is not saved yet
+    EXPECT_NE(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_EQ(Remembered().size(), 4u);
+    // The next save writes it; the next start finds it there and places nothing again.
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_TRUE(notices.empty());
+    long count = 0;
+    for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
+        for (long i = 0; i < main->GetFrame(f)->GetTabCount(); ++i) {
+            count += main->GetFrame(f)->GetTabPanel(i)->GetTabType() == "scopes";
+        }
+    }
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Remembered().size(), 5u);
+}
+
+TEST_F(NewPanelTypes, OnlyCopiesOfABuiltInTakeItsTypes) {
+    // A workspace the user made under the name of a built-in they deleted is their own.
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    manager->DeleteUserWorkspace(u"Editing");
+    manager->CreateUserWorkspace(u"Editing");
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));
+    releases.release = 2;
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_TRUE(notices.empty());
 }

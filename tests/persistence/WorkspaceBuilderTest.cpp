@@ -123,8 +123,9 @@ std::string Text(BuiltInOutline const& outline) {
     for (auto const& root : outline.windows) {
         out += Text(root.get()) + "\n";
     }
-    for (std::string const& type : outline.barTypes) {
-        out += "bar " + type + "\n";
+    for (BuiltInOutline::Bar const& bar : outline.bars) {
+        out += "bar " + std::to_string(bar.window) + " " + std::to_string(int(bar.side)) + " " + bar.tabType +
+               "\n";
     }
     return out;
 }
@@ -149,7 +150,7 @@ TEST_F(WorkspaceBuilderTest, ABuiltInReadsTheSameFromItsBuildersAsFromTheDocumen
     built.BuildWorkspace();
     std::string expected = "V(0.25)([editor browser / scope], H(0.60)([mixer /], [browser /]))\n"
                            "[scope /]\n"
-                           "bar mixer\n";
+                           "bar 0 0 mixer\n";
     EXPECT_EQ(Text(OutlineOf(built)), expected);
     EXPECT_EQ(OutlineOf(built).TabTypes(), (std::vector<std::string>{"editor", "browser", "scope", "mixer"}));
 
