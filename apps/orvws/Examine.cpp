@@ -704,6 +704,20 @@ int ManagerReport(std::string const& folderName, bool check, std::ostream& out) 
             out << "  built-in workspaces still offered: "
                 << (shown.empty() ? std::string("none") : Join(shown, ", ")) << "\n";
         }
+        // The panel types each user copy of a built-in knows (a later release's new ones reach it).
+        if (PropList const* records = settings.GetSubList("BuiltInPanelTypes")) {
+            for (std::string const& key : records->Keys()) {
+                PropList const* record = records->GetSubList(key);
+                std::u16string name;
+                std::vector<std::string> panelTypes;
+                if (record && record->GetValue("Name", name)) {
+                    record->GetValue("PanelTypes", panelTypes);
+                    out << "  panel types the copy of " << Quoted(Utf8(name))
+                        << " knows: " << (panelTypes.empty() ? std::string("none") : Join(panelTypes, ", "))
+                        << "\n";
+                }
+            }
+        }
     } else if (!fs::exists(settingsFile)) {
         out << "  settings (WSMgrCfg): none yet (a first start)\n";
     }

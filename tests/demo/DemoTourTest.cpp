@@ -581,3 +581,19 @@ TEST_F(DemoTour, ARenderOfTheSavedWorkspaceHasTheDemosFramesBordersAndTabRows) {
     std::string shipped = ORVDEMO_WORKSPACES_DIR; // the demo again, for the fixture to take down
     app = std::make_unique<orvdemo::DemoApp>(std::u16string(shipped.begin(), shipped.end()), u"Editing");
 }
+
+TEST_F(DemoTour, StartedAsTheCaptionsReleaseTheUsersEditingTakesCaptionsBesideTheMovedControls) {
+    orvdemo::Tour tour(*app, out.Path() / "tour");
+    tour.Run("drag controls onto program right");
+    std::string shipped = ORVDEMO_WORKSPACES_DIR;
+    app.reset(); // saves, as on quitting
+    app = std::make_unique<orvdemo::DemoApp>(std::u16string(shipped.begin(), shipped.end()), u"Editing",
+                                             /*captionsRelease*/ true);
+    ASSERT_NE(FrameOf("captions"), nullptr);
+    EXPECT_EQ(FrameOf("captions"), FrameOf("controls"));
+    EXPECT_NE(FrameOf("captions"), FrameOf("source"));
+    EXPECT_EQ(app->GetMergeNotices().size(), 1u);
+    // A person who never changed Editing gets it as the release describes it, with the source.
+    app->GetManager().RevertWorkspace(u"Editing");
+    EXPECT_EQ(FrameOf("captions"), FrameOf("source"));
+}

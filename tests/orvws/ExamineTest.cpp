@@ -274,6 +274,9 @@ TEST(Orvws, AFolderReportNamesWorkspacesArchivesTheCacheAndWhatTheManagerWouldSk
     settings.SetValue("ModifiedTimes", std::vector<std::string>{"20200101T000000"}); // the file changed since
     settings.SetValue("WorkspaceTypes", std::vector<std::int32_t>{1});
     settings.SetValue("BuiltIns", std::vector<std::u16string>{u"Editing", u"Review"});
+    PropList* known = settings.NewSubList("BuiltInPanelTypes")->NewSubList("Workspace-0");
+    known->SetValue("Name", std::u16string(u"Editing"));
+    known->SetValue("PanelTypes", std::vector<std::string>{"editor", "browser"});
     orvcore::proplist::utils::SavePropList((dir.Path() / "WSMgrCfg").u16string(), settings);
 
     std::ostringstream plain;
@@ -281,6 +284,8 @@ TEST(Orvws, AFolderReportNamesWorkspacesArchivesTheCacheAndWhatTheManagerWouldSk
     std::string text = plain.str();
     EXPECT_NE(text.find("version 1.1, 1 cached record(s), 1 changed or gone"), std::string::npos) << text;
     EXPECT_NE(text.find("built-in workspaces still offered: Editing, Review"), std::string::npos) << text;
+    EXPECT_NE(text.find("panel types the copy of \"Editing\" knows: editor, browser"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("user workspaces (SavedWorkspaces): 3 file(s)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"Grading\"  UserWorkspace1.xml\n"), std::string::npos) << text;
     EXPECT_NE(text.find("archives (ArchivedWorkspaces): 1 file(s)\n    \"Grading\"  UserWorkspace1.xml"),
