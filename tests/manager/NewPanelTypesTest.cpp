@@ -164,6 +164,16 @@ protected:
                 EXPECT_EQ(manager->GetCurrentWorkspace(), name); // told once it is current
             });
     }
+    // The next start, opening the user's Editing (made from the built-in the first time).
+    bool StartWithEditing() {
+        NextStart();
+        return manager->SetCurrentWorkspace(u"Editing");
+    }
+    // The next start after an update to that release.
+    bool UpdateTo(int release) {
+        releases.release = release;
+        return StartWithEditing();
+    }
     std::u16string EditingFile() const { return manager->GetWorkspaceTable().at(u"Editing")->GetFilePath(); }
     std::vector<std::string> Remembered() const {
         PropList doc;
@@ -185,8 +195,7 @@ protected:
 
 TEST_F(NewPanelTypes, ANewPanelJoinsItsNeighbourWhereTheUserMovedItAndNothingElseMoves) {
     LeavesWindows(2);
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     EXPECT_EQ(Remembered(), (std::vector<std::string>{"editor", "browser", "mixer", "notes"}));
     // The user floats the mixer into a window of its own and closes the notes.
     WorkspaceFrame* mixerFrame = FrameShowing(*workspace, "mixer");
@@ -200,9 +209,7 @@ TEST_F(NewPanelTypes, ANewPanelJoinsItsNeighbourWhereTheUserMovedItAndNothingEls
     std::string before = Picture(*workspace);
 
     // The next release groups a scopes panel with the mixer.
-    releases.release = 2;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(UpdateTo(2));
     long at = -1;
     WorkspaceFrame* scopes = FrameShowing(*workspace, "scopes", &at);
     ASSERT_NE(scopes, nullptr);
@@ -237,8 +244,7 @@ TEST_F(NewPanelTypes, ANewPanelJoinsItsNeighbourWhereTheUserMovedItAndNothingEls
 }
 
 TEST_F(NewPanelTypes, ANewFrameIsSplitOffItsNeighboursOnTheBuiltInsSideWithItsShare) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     std::string before = Picture(*workspace);
     WorkspaceFrame* editor = FrameShowing(*workspace, "editor");
     WorkspaceFrame* mixer = FrameShowing(*workspace, "mixer");
@@ -247,9 +253,7 @@ TEST_F(NewPanelTypes, ANewFrameIsSplitOffItsNeighboursOnTheBuiltInsSideWithItsSh
 
     // Release 4 has, as well as the scopes tab: captions and subtitles in a frame under the
     // editor's (30 % of it), and a waveform left of the mixer (25 % of it).
-    releases.release = 4;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(UpdateTo(4));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].second, (std::vector<MergedPanelType>{
                                      {"captions", Placement::Split, "editor", LayoutManager::Bottom},
@@ -289,12 +293,9 @@ TEST_F(NewPanelTypes, ANewFrameIsSplitOffItsNeighboursOnTheBuiltInsSideWithItsSh
 }
 
 TEST_F(NewPanelTypes, WithoutAnyNeighbourLeftANewPanelWaitsInTheLargestFrame) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     // The largest frame is the editor's (half the width, the whole height).
-    releases.release = 5;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(UpdateTo(5));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].second.back(),
               (MergedPanelType{"history", Placement::LargestFrame, "", LayoutManager::Left}));
@@ -306,8 +307,7 @@ TEST_F(NewPanelTypes, WithoutAnyNeighbourLeftANewPanelWaitsInTheLargestFrame) {
 }
 
 TEST_F(NewPanelTypes, ACopyMadeBeforeTypesWereRememberedMergesNothingThenLearns) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     manager->FlushManagerSettings();
     // The settings as an older version left them: every held key, and no record of panel types.
     PropList doc;
@@ -332,9 +332,7 @@ TEST_F(NewPanelTypes, ACopyMadeBeforeTypesWereRememberedMergesNothingThenLearns)
     EXPECT_EQ(Remembered().size(), 5u);
 
     // The release after that merges what it adds.
-    releases.release = 3;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(UpdateTo(3));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].second.size(), 2u); // captions and subtitles
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
@@ -345,8 +343,7 @@ TEST_F(NewPanelTypes, ACopyMadeBeforeTypesWereRememberedMergesNothingThenLearns)
 }
 
 TEST_F(NewPanelTypes, AHostCanKeepAWorkspaceAsItsUsersLeftIt) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     std::string before = Picture(*workspace);
     releases.release = 2;
     NextStart();
@@ -366,16 +363,13 @@ TEST_F(NewPanelTypes, AHostCanKeepAWorkspaceAsItsUsersLeftIt) {
 }
 
 TEST_F(NewPanelTypes, ATypeTheUserOpenedAndClosedBeforeTheReleaseStaysClosed) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     // The user opened scopes on their own (a host's Window menu) and closed it again.
     WorkspaceFrame* editor = FrameShowing(*workspace, "editor");
     editor->AddTab("scopes", false);
     Click(OnCloseBox(editor, editor->GetTabCount() - 1));
     ASSERT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
-    releases.release = 2;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(UpdateTo(2));
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(Remembered().size(), 5u); // known from now on
@@ -414,8 +408,7 @@ TEST_F(NewPanelTypes, ALocalisedWorkspaceIsRememberedByItsKey) {
 
 TEST_F(NewPanelTypes, PlacingPanelsBesideAMaximisedFrameKeepsItMaximised) {
     // A host placing a built-in's panels itself, while the user has a frame maximised.
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     LayoutManager* layout = main->GetLayoutManager();
     layout->SetMaximizedFrame(FrameShowing(*workspace, "editor")->GetLMFrame());
     releases.release = 4;
@@ -435,8 +428,7 @@ TEST_F(NewPanelTypes, PlacingPanelsBesideAMaximisedFrameKeepsItMaximised) {
 
 TEST_F(NewPanelTypes, ANeighbourAcrossABarIsTheFrameNextToIt) {
     // The built-in puts levels left of a side-by-side pair: its neighbour is the pair's left frame.
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     WorkspaceBuilder builder(*workspace, true, false);
     builder.AddWindow(Split(true, 0.2f, Tabs({"levels"}),
                             Split(true, 0.5f, Tabs({"editor", "browser"}),
@@ -454,11 +446,8 @@ TEST_F(NewPanelTypes, ANeighbourAcrossABarIsTheFrameNextToIt) {
 }
 
 TEST_F(NewPanelTypes, ANewToolBarTakesAFreeEdgeOfItsWindow) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
-    releases.release = 6;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
+    ASSERT_TRUE(UpdateTo(6));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].second.back(), (MergedPanelType{"ruler", Placement::Bar, "", LayoutManager::Top}));
     ASSERT_TRUE(main->HasStaticElement(LayoutManager::Top));
@@ -466,26 +455,22 @@ TEST_F(NewPanelTypes, ANewToolBarTakesAFreeEdgeOfItsWindow) {
 }
 
 TEST_F(NewPanelTypes, ATypeWithoutACreatorWaitsUntilItHasOne) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     releases.release = 2;
     // A plug-in not loaded this time (unregistering hands its creator back).
     std::unique_ptr<TabCreator> plugin(workspace->FindCreator("scopes"));
     workspace->UnregisterTabCreator("scopes");
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(Remembered().size(), 4u);
     Register({"scopes", EditorPaint}); // loaded again
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), FrameShowing(*workspace, "mixer"));
 }
 
 TEST_F(NewPanelTypes, AMergeTheDiskRefusesStaysOnScreenAndIsNotPlacedTwice) {
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     releases.release = 2;
     NextStart();
     std::vector<bool> written;
@@ -499,8 +484,7 @@ TEST_F(NewPanelTypes, AMergeTheDiskRefusesStaysOnScreenAndIsNotPlacedTwice) {
     EXPECT_NE(FrameShowing(*workspace, "scopes"), nullptr);
     EXPECT_EQ(Remembered().size(), 4u);
     // The next save writes it; the next start finds it there and places nothing again.
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     EXPECT_TRUE(notices.empty());
     long count = 0;
     for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
@@ -514,14 +498,11 @@ TEST_F(NewPanelTypes, AMergeTheDiskRefusesStaysOnScreenAndIsNotPlacedTwice) {
 
 TEST_F(NewPanelTypes, OnlyCopiesOfABuiltInTakeItsTypes) {
     // A workspace the user made under the name of a built-in they deleted is their own.
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(StartWithEditing());
     manager->DeleteUserWorkspace(u"Editing");
     manager->CreateUserWorkspace(u"Editing");
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));
-    releases.release = 2;
-    NextStart();
-    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Editing"));
+    ASSERT_TRUE(UpdateTo(2));
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
     EXPECT_TRUE(notices.empty());
 }
