@@ -580,7 +580,7 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
     // After the workspace is current: what a merge calls (the host's builder, its panels' creators,
     // its notice) meets a consistent manager, even when it raises or opens a dialog.
     if (mergeNewPanelTypes) {
-        MergeNewPanelTypes(name, entry, document);
+        MergeNewPanelTypes(name, document);
     }
     return result;
 }
@@ -630,18 +630,31 @@ void ManagerBase::RememberAfterLoad(std::u16string const& name, std::vector<std:
     }
 }
 
-void ManagerBase::MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryImplData* entry,
-                                     PropList const& document) {
+bool ManagerBase::StillOffered(PropList const& settings, std::u16string const& name) {
+    if (settings.HasKey("BuiltInKeys")) {
+        std::vector<std::string> keys;
+        settings.GetValue("BuiltInKeys", keys);
+        return std::any_of(keys.begin(), keys.end(),
+                           [&](std::string const& key) { return Localized(key) == name; });
+    }
+    std::vector<std::u16string> names;
+    settings.GetValue("BuiltIns", names);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void ManagerBase::MergeNewPanelTypes(std::u16string const& name, PropList const& document) {
+    PropList settings;
+    // Only a built-in the settings still offer has a copy of the built-in under its name: one the
+    // user deleted is gone for good, and a workspace they made under its name is their own.
+    if (!LoadManagerSettings(settings) || !StillOffered(settings, name)) {
+        return;
+    }
     std::unique_ptr<WorkspaceBuilder> builder = builtIn_->CreateWorkspaceBuilder(name, workspace_);
     if (!builder) {
         return;
     }
     BuiltInOutline outline = OutlineOf(*builder);
     std::vector<std::string> builtInTypes = outline.TabTypes();
-    PropList settings;
-    if (!LoadManagerSettings(settings)) {
-        return;
-    }
     PanelTypeRecords records = ReadPanelTypeRecords(settings);
     auto record = FindRecord(records, PanelTypesRecordName(name));
     std::set<std::string> seen = TabTypesNamedIn(document);
@@ -675,7 +688,10 @@ void ManagerBase::MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryI
     // The merged arrangement is the user's from now on. When it cannot be written, it is still on
     // screen and reaches the file with the next save (the host is told); the types are not
     // remembered then, and once the file holds them they are seen there, so none is placed twice.
-    bool saved = merged.empty() || WriteWorkspace(name, entry);
+    // The entry is looked up now: the menu helpers told of the switch may have changed the table.
+    auto entry = workspaces_.find(name);
+    bool saved = merged.empty() ||
+                 (entry != workspaces_.end() && entry->second && WriteWorkspace(name, entry->second.get()));
     if (saved) {
         for (MergedPanelType const& panel : merged) {
             seen.insert(panel.tabType);

@@ -42,10 +42,12 @@
 // closed was seen, so it stays closed. A copy made before the manager remembered (settings without
 // a record for it) merges nothing: the builder's types at that load are remembered instead, as is
 // every type a load finds already seen. A type without a creator is not remembered until it has
-// one. Without a settings document nothing is remembered or merged. Loading such a copy asks the
-// built-in provider for the builder again (only to read it); turning the merge off for the
-// workspace spares that. The first copy of a built-in is refused (CannotCreateWorkspace, nothing
-// kept) when its types cannot be remembered; after a load, writing them is best effort.
+// one. The merge runs once the loaded workspace is current; what the host's code raises in it (its
+// builder, a panel's creator, the notice) reaches the caller of SetCurrentWorkspace after the switch
+// took effect, with the panels placed so far on screen. Without a settings document nothing is remembered or
+// merged. Loading such a copy asks the built-in provider for the builder again (only to read it); turning the
+// merge off for the workspace spares that. The first copy of a built-in is refused (CannotCreateWorkspace,
+// nothing kept) when its types cannot be remembered; after a load, writing them is best effort.
 #pragma once
 
 #include "manager/WorkspaceProviders.h"
@@ -204,8 +206,9 @@ private:
     // The same after a load, where it is best effort.
     void RememberAfterLoad(std::u16string const& name, std::vector<std::string> const& types);
     // Brings the panel types the built-in gained into its user copy, just loaded from document.
-    void MergeNewPanelTypes(std::u16string const& name, WorkspaceEntryImplData* entry,
-                            orvcore::proplist::PropList const& document);
+    void MergeNewPanelTypes(std::u16string const& name, orvcore::proplist::PropList const& document);
+    // Whether the settings document still lists the built-in workspace (not deleted by the user).
+    static bool StillOffered(orvcore::proplist::PropList const& settings, std::u16string const& name);
     // The same, then written as the user file the name maps to from now on.
     bool LayOutBuiltInAsUserWorkspace(std::u16string const& name);
     // Restores a document handed over for name and makes name current when it took the screen.

@@ -279,7 +279,11 @@ bool SplitOff(Workspace& workspace, LiveTab const& neighbour, std::string const&
     boost::intrusive_ptr<WorkspaceFrame> made = window.CreateWorkspaceFrame();
     made->AddTab(panel, false);
     LayoutManager& layout = *window.GetLayoutManager();
-    Frame* maximized = layout.GetMaximizedFrame(); // adding a frame shows every frame again
+    // Adding a frame shows every frame again; the neighbour is measured as it is then.
+    Frame* maximized = layout.GetMaximizedFrame();
+    if (maximized) {
+        layout.SetMaximizedFrame(nullptr);
+    }
     RectT before = neighbour.frame->GetLMFrame()->GetFrameLocalRect();
     window.AddTabbedFrame(neighbour.frame, made, side);
     bool across = side == LayoutManager::Left || side == LayoutManager::Right;
@@ -331,11 +335,13 @@ std::optional<MergedPanelType> PlaceInLargestFrame(Workspace& workspace, std::st
     return merged;
 }
 
-// A panel along the edge of the window the built-in has it in, when that window is there and
-// nothing is along that edge yet (an edge the user gave another panel stays theirs).
+// A panel along an edge of the main window, when the built-in has it there and nothing is along
+// that edge yet (an edge the user gave another panel stays theirs). Only the main window keeps
+// panels along its edges from one load to the next.
 std::optional<MergedPanelType> PlaceAlongEdge(Workspace& workspace, BuiltInOutline::Bar const& bar) {
     std::vector<TopLevelWindow*> windows = workspace.GetWindows();
-    if (bar.window >= windows.size() || windows[bar.window]->HasStaticElement(bar.side)) {
+    if (bar.window != 0 || windows.empty() || !windows[0]->IsMain() ||
+        windows[0]->HasStaticElement(bar.side)) {
         return std::nullopt;
     }
     if (!windows[bar.window]->SetStaticElement(bar.tabType, bar.side, true)) {

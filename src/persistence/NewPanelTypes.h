@@ -10,9 +10,9 @@
 //   and with the built-in's share of that frame, going up the built-in's tree until a neighbour is
 //   found;
 // - else as a tab in the largest frame.
-// A panel the built-in keeps along a window's edge goes there in the same window, when that edge of
-// it is free. Nothing else changes: other frames keep their places, each frame keeps its front tab (a panel
-// added as a tab waits behind it), and a maximised frame stays maximised.
+// A panel the built-in keeps along an edge of its main window goes there, when that edge is free. Nothing
+// else changes: other frames keep their places, each frame keeps its front tab (a panel added as a tab waits
+// behind it), and a maximised frame stays maximised.
 //
 // The manager decides which types are new (see ManagerBase); this file knows how to read a
 // built-in's arrangement and how to place panels.
@@ -74,7 +74,7 @@ struct MergedPanelType {
         Tab,          // a tab in the frame of `neighbour`
         Split,        // a new frame split off the frame of `neighbour`, on `side` of it
         LargestFrame, // a tab in the largest frame (no neighbour of the built-in's was there)
-        Bar,          // along `side` of the window it has in the built-in
+        Bar,          // along `side` of the main window
     };
     std::string tabType;
     Placement placement = Placement::Tab;

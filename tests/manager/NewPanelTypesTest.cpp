@@ -136,7 +136,7 @@ std::string FileText(std::u16string const& path) {
 namespace orvworkspace::workspace {
 // Readable failures.
 void PrintTo(MergedPanelType const& m, std::ostream* out) {
-    static char const* const placements[] = {"tab", "split", "largest frame"};
+    static char const* const placements[] = {"tab", "split", "largest frame", "bar"};
     *out << m.tabType << ": " << placements[int(m.placement)] << " beside '" << m.neighbour << "' side "
          << int(m.side);
 }
@@ -503,6 +503,49 @@ TEST_F(NewPanelTypes, OnlyCopiesOfABuiltInTakeItsTypes) {
     manager->CreateUserWorkspace(u"Editing");
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));
     ASSERT_TRUE(UpdateTo(2));
+    ASSERT_TRUE(UpdateTo(3));
     EXPECT_EQ(FrameShowing(*workspace, "scopes"), nullptr);
+    EXPECT_EQ(FrameShowing(*workspace, "captions"), nullptr);
     EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(Remembered().empty());
+}
+
+namespace {
+// A plug-in whose panels cannot be made.
+class FailingCreator : public TabCreator {
+public:
+    FailingCreator()
+        : TabCreator("scopes") {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace*, WorkspaceFrameBase*) const override {
+        throw std::runtime_error("the scopes plug-in failed");
+    }
+};
+} // namespace
+
+TEST_F(NewPanelTypes, APanelThatCannotBeMadeLeavesTheSwitchDoneAndNoEmptyFrame) {
+    ASSERT_TRUE(StartWithEditing());
+    std::unique_ptr<TabCreator> scopes(workspace->FindCreator("scopes"));
+    workspace->UnregisterTabCreator("scopes");
+    workspace->RegisterTabCreator(new FailingCreator);
+    releases.release = 4; // scopes (a tab) and waveform (a frame split off) among them
+    NextStart();
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));
+    EXPECT_THROW(manager->SetCurrentWorkspace(u"Editing"), std::runtime_error);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Editing"); // the switch took effect before
+    EXPECT_FALSE(manager->CheckWorkspaceLoading());
+    for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
+        EXPECT_GT(main->GetFrame(f)->GetTabCount(), 0);
+    }
+    EXPECT_NE(FrameShowing(*workspace, "captions"), nullptr); // placed before scopes failed
+}
+
+TEST_F(NewPanelTypes, AFirstCopyMadeWithoutAPluginTakesItsPanelOnceItIsThere) {
+    std::unique_ptr<TabCreator> captions(workspace->FindCreator("captions"));
+    workspace->UnregisterTabCreator("captions");
+    ASSERT_TRUE(UpdateTo(3)); // the first copy, made without captions
+    EXPECT_EQ(FrameShowing(*workspace, "captions"), nullptr);
+    ASSERT_NE(FrameShowing(*workspace, "subtitles"), nullptr);
+    Register({"captions", EditorPaint});
+    ASSERT_TRUE(StartWithEditing());
+    EXPECT_EQ(FrameShowing(*workspace, "captions"), FrameShowing(*workspace, "subtitles"));
 }
