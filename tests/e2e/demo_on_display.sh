@@ -30,7 +30,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     fail() { echo "$1"; cat "$WORK/demo.log"; exit 1; }
     start() {
         rm -f "$WORK/where.txt"
-        "$DEMO" --prefs "$WORK/prefs" --out "$WORK/out" --describe "$WORK/where.txt" >"$WORK/demo.log" 2>&1 &
+        "$DEMO" "$@" --prefs "$WORK/prefs" --out "$WORK/out" --describe "$WORK/where.txt" >"$WORK/demo.log" 2>&1 &
         pid=$!
         for _ in $(seq 100); do [ -s "$WORK/where.txt" ] && break; sleep 0.1; done
         [ -s "$WORK/where.txt" ] || fail "the demo never came up"
@@ -110,9 +110,13 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
     # What the first run saved (a later start does not bring a maximised frame back).
     cp "$(grep -l "<ustring>Editing</ustring>" "$WORK"/prefs/SavedWorkspaces/*.xml | head -1)" "$WORK/first.xml"
 
-    # The next start opens the window where it was left; its close button quits, saving.
-    start
+    # The next start opens the window where it was left; its close button quits, saving. It is a
+    # later release whose Editing has a Captions panel: the rearranged Editing takes it beside the
+    # effect controls, in front, and says so.
+    start --captions
     await "window 0 main 200 120 1400 850"
+    await "frame captions "
+    grep -q "now has Captions, in a tab beside Effect Controls" "$WORK/demo.log" || fail "no word of the captions"
     xdotool mousemove $((200 + 1400 - 3 - 15)) $((120 + 3 + 11)); sleep 0.2
     xdotool click 1
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -143,10 +147,15 @@ if [ -z "$saved" ] || [ ! -s "$work/first.xml" ]; then
     echo "no saved Editing workspace"
     exit 1
 fi
-# Editing starts with five frames; the drop makes a sixth, for the info panel alone. The second run, closed by its button, saved the same arrangement again.
+# Editing starts with five frames; the drop makes a sixth, for the info panel alone. The second run,
+# closed by its button, saved the same frames, one of them with the captions added as a tab.
 for file in "$work/first.xml" "$saved"; do
     frames="$(grep -o "<key>Frame</key>" "$file" | wc -l)"
     echo "frames saved: $frames"
     [ "$frames" -eq 6 ]
 done
+if grep -q "captions" "$work/first.xml" || ! grep -q "captions" "$saved"; then
+    echo "the captions were not merged into the second run's Editing"
+    exit 1
+fi
 grep -q "<key>MaxFramePath</key>" "$work/first.xml" || { echo "no frame was maximised"; exit 1; }
