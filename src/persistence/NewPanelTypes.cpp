@@ -155,6 +155,19 @@ std::optional<LiveTab> FindTab(Workspace& workspace, std::string const& type) {
     return std::nullopt;
 }
 
+// Whether a panel of the type stands along an edge of any window.
+bool AlongAnEdge(Workspace& workspace, std::string const& type) {
+    for (TopLevelWindow* window : workspace.GetWindows()) {
+        for (auto side :
+             {LayoutManager::Top, LayoutManager::Left, LayoutManager::Bottom, LayoutManager::Right}) {
+            if (TabPanel* panel = window->GetStaticElement(side); panel && panel->GetTabType() == type) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 boost::intrusive_ptr<TabPanel> NewPanel(Workspace& workspace, std::string const& type,
                                         WorkspaceFrameBase* frame) {
     ReusableTabPool none;
@@ -352,7 +365,7 @@ std::optional<MergedPanelType> PlaceAlongEdge(Workspace& workspace, BuiltInOutli
 
 std::optional<MergedPanelType> PlaceOne(Workspace& workspace, BuiltInOutline const& outline,
                                         std::string const& type) {
-    if (FindTab(workspace, type)) {
+    if (FindTab(workspace, type) || AlongAnEdge(workspace, type)) {
         return std::nullopt; // already there
     }
     for (BuiltInOutline::Bar const& bar : outline.bars) {

@@ -452,6 +452,9 @@ TEST_F(NewPanelTypes, ANewToolBarTakesAFreeEdgeOfItsWindow) {
     EXPECT_EQ(notices[0].second.back(), (MergedPanelType{"ruler", Placement::Bar, "", LayoutManager::Top}));
     ASSERT_TRUE(main->HasStaticElement(LayoutManager::Top));
     EXPECT_EQ(main->GetStaticElement(LayoutManager::Top)->GetTabType(), "ruler");
+    // Placed again by a host, it is already there: nothing changes.
+    std::unique_ptr<WorkspaceBuilder> builder = releases.CreateWorkspaceBuilder(u"Editing", *workspace);
+    EXPECT_TRUE(PlaceNewTabTypes(*workspace, OutlineOf(*builder), {"ruler", "scopes"}).empty());
 }
 
 TEST_F(NewPanelTypes, ATypeWithoutACreatorWaitsUntilItHasOne) {
