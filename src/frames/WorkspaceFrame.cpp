@@ -35,6 +35,7 @@ WorkspaceFrame::WorkspaceFrame(TopLevelWindow* window, RectT const& rect)
     ChildPushBack(container);
     well_ = well;
     container_ = container;
+    NoteParts();
     SetSizeAndPos(window->GetLayoutManager()->ConstructFrameZones(rect));
     ChildGet(0)->UI_Show(true);
     ChildGet(1)->UI_Show(true);
@@ -56,8 +57,13 @@ WorkspaceFrame::~WorkspaceFrame() {
     }
 }
 
+void WorkspaceFrame::NoteParts() {
+    partsInPlace_ = well_ && container_ && ChildSize() > 1 && ChildGet(0) == well_.get() &&
+                    ChildGet(1) == container_.get();
+}
+
 UI_TabWell* WorkspaceFrame::GetTabWell() const {
-    if (well_ && ChildSize() > 0 && ChildGet(0) == well_.get()) {
+    if (partsInPlace_) {
         return well_.get();
     }
     auto* well = dynamic_cast<UI_TabWell*>(ChildGet(0));
@@ -68,7 +74,7 @@ UI_TabWell* WorkspaceFrame::GetTabWell() const {
 }
 
 TabPanelContainer* WorkspaceFrame::GetContainer() const {
-    if (container_ && ChildSize() > 1 && ChildGet(1) == container_.get()) {
+    if (partsInPlace_) {
         return container_.get();
     }
     auto* container = dynamic_cast<TabPanelContainer*>(ChildGet(1));

@@ -158,11 +158,20 @@ private:
     void FocusFrontPanel();
 
     RectT cachedTabPanelRect_{-1, -1, -1, -1};
+    // Children changing keep partsInPlace_ up to date.
+    void ChildAdded(UI_Node*) override { NoteParts(); }
+    void ChildRemoved(UI_Node*) override { NoteParts(); }
+    void ChildOrderChanged() override { NoteParts(); }
+    void NoteParts();
+
     // The tab well and panel container made with the frame, so that asking for them (as layout and
     // every tab query do) needs no type check while they are still children 0 and 1. Held, so that
-    // no other node can take their addresses.
+    // no other node can take their addresses. Whether they are is kept beside them as children come
+    // and go: a relayout asks for them for every frame, and looking at the list of children each
+    // time costs a read of memory nothing else in the frame needs.
     boost::intrusive_ptr<orvui::controls::UI_TabWell> well_;
     boost::intrusive_ptr<TabPanelContainer> container_;
+    bool partsInPlace_ = false;
     TabDataList removedTabData_;
     std::list<boost::intrusive_ptr<TabPanel>> hiddenTabs_;
 };
