@@ -242,7 +242,7 @@ LayoutManager::InsertionType SideOf(bool vertical, bool first) {
 
 // Moves the bar between the new frame and its neighbour so that the new frame takes `share` of what
 // the neighbour's frame spanned, as a person dragging that bar would (the layout's minimum sizes
-// and the other bars are respected).
+// and the other bars hold).
 void GiveShare(LayoutManager& layout, WorkspaceFrame& made, WorkspaceFrame& neighbour,
                LayoutManager::InsertionType side, long wanted) {
     RectT a = made.GetLMFrame()->GetFrameLocalRect();
