@@ -215,15 +215,9 @@ void DemoApp::OnPanelTypesMerged(std::u16string const& name, std::vector<MergedP
         std::printf("%s\n", line.c_str());
         mergeNotices_.push_back(line);
         // The host's choice: the new panel comes to the front of its frame, to be noticed.
-        for (TopLevelWindow* window : workspace_->GetWindows()) {
-            for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
-                WorkspaceFrame* frame = window->GetFrame(f);
-                for (long i = 0; i < frame->GetTabCount(); ++i) {
-                    if (frame->GetTabPanel(i)->GetTabType() == panel.tabType) {
-                        frame->BringTabToFront(i);
-                    }
-                }
-            }
+        TabPanel* shown = WorkspaceUtils::FindFirstTabOfType(*workspace_, panel.tabType);
+        if (auto* frame = shown ? dynamic_cast<WorkspaceFrame*>(shown->GetFrame()) : nullptr) {
+            frame->BringTabToFront(shown);
         }
     }
 }

@@ -119,6 +119,16 @@ bool Read(std::string const& file, orvcore::proplist::PropList& document, std::s
     return false;
 }
 
+// Read, with the reason it could not be said on the error stream, naming the file.
+bool ReadOrSay(std::string const& file, orvcore::proplist::PropList& document) {
+    std::string why;
+    if (!Read(file, document, why)) {
+        std::cerr << "orvws: " << file << ": " << why << "\n";
+        return false;
+    }
+    return true;
+}
+
 // The arguments of a command that takes one name and one optional flag; false, with the command's
 // help shown, for anything else.
 bool NameAndFlag(std::vector<std::string> const& args, char const* flag, std::string& name, bool& set,
@@ -147,9 +157,7 @@ int Dump(std::vector<std::string> const& args) {
         return 2;
     }
     orvcore::proplist::PropList document;
-    std::string why;
-    if (!Read(file, document, why)) {
-        std::cerr << "orvws: " << file << ": " << why << "\n";
+    if (!ReadOrSay(file, document)) {
         return 2;
     }
     if (json) {
@@ -184,9 +192,7 @@ int Diff(std::vector<std::string> const& args) {
     }
     orvcore::proplist::PropList documents[2];
     for (int i = 0; i < 2; ++i) {
-        std::string why;
-        if (!Read(files[std::size_t(i)], documents[i], why)) {
-            std::cerr << "orvws: " << files[std::size_t(i)] << ": " << why << "\n";
+        if (!ReadOrSay(files[std::size_t(i)], documents[i])) {
             return 2;
         }
     }
@@ -256,9 +262,7 @@ int Render(std::vector<std::string> const& args) {
         return 2;
     }
     orvcore::proplist::PropList document;
-    std::string why;
-    if (!Read(file, document, why)) {
-        std::cerr << "orvws: " << file << ": " << why << "\n";
+    if (!ReadOrSay(file, document)) {
         return 2;
     }
     try {

@@ -183,19 +183,7 @@ void ManagerBase::AddBuiltInPlaceholders(PropList settings, bool haveSettings) {
     bool localized = builtIn_ && builtIn_->SupportsLocalizedWorkspaceNames();
     if (haveSettings) {
         std::vector<std::u16string> names;
-        bool listed = false;
-        if (settings.HasKey("BuiltInKeys")) {
-            std::vector<std::string> keys;
-            settings.GetValue("BuiltInKeys", keys);
-            for (std::string const& key : keys) {
-                names.push_back(Localized(key));
-            }
-            listed = true;
-        } else if (!localized && settings.HasKey("BuiltIns")) {
-            settings.GetValue("BuiltIns", names);
-            listed = true;
-        }
-        if (listed) {
+        if (ListedBuiltIns(settings, names)) {
             for (std::u16string const& name : names) {
                 if (!workspaces_.count(name)) {
                     workspaces_[name] = nullptr;
@@ -603,9 +591,14 @@ std::u16string ManagerBase::PanelTypesRecordName(std::u16string const& name) con
 void ManagerBase::RememberBuiltInPanelTypes(std::u16string const& name,
                                             std::vector<std::string> const& types) {
     PropList settings;
-    if (!LoadManagerSettings(settings)) {
-        return; // nothing to keep them in: the copy is then read as one made before records
+    if (LoadManagerSettings(settings)) {
+        RememberBuiltInPanelTypes(settings, name, types);
     }
+    // Without a document there is nothing to keep them in: the copy reads as one made before records.
+}
+
+void ManagerBase::RememberBuiltInPanelTypes(PropList& settings, std::u16string const& name,
+                                            std::vector<std::string> const& types) {
     PanelTypeRecords records = ReadPanelTypeRecords(settings);
     std::u16string recordName = PanelTypesRecordName(name);
     if (auto found = FindRecord(records, recordName); found != records.end()) {
@@ -620,9 +613,10 @@ void ManagerBase::RememberBuiltInPanelTypes(std::u16string const& name,
     SaveManagerSettings(settings);
 }
 
-void ManagerBase::RememberAfterLoad(std::u16string const& name, std::vector<std::string> const& types) {
+void ManagerBase::RememberAfterLoad(PropList& settings, std::u16string const& name,
+                                    std::vector<std::string> const& types) {
     try {
-        RememberBuiltInPanelTypes(name, types);
+        RememberBuiltInPanelTypes(settings, name, types);
     } catch (orvcore::config::Error const&) {
         // The workspace has loaded; what is remembered here only narrows later merges. Without it
         // a copy merges nothing, and the types a merge placed are in the copy's file once saved,
@@ -630,23 +624,26 @@ void ManagerBase::RememberAfterLoad(std::u16string const& name, std::vector<std:
     }
 }
 
-bool ManagerBase::StillOffered(PropList const& settings, std::u16string const& name) {
+bool ManagerBase::ListedBuiltIns(PropList const& settings, std::vector<std::u16string>& names) const {
     if (settings.HasKey("BuiltInKeys")) {
         std::vector<std::string> keys;
         settings.GetValue("BuiltInKeys", keys);
-        return std::any_of(keys.begin(), keys.end(),
-                           [&](std::string const& key) { return Localized(key) == name; });
+        for (std::string const& key : keys) {
+            names.push_back(Localized(key));
+        }
+        return true;
     }
-    std::vector<std::u16string> names;
-    settings.GetValue("BuiltIns", names);
-    return std::find(names.begin(), names.end(), name) != names.end();
+    bool localized = builtIn_ && builtIn_->SupportsLocalizedWorkspaceNames();
+    return !localized && settings.GetValue("BuiltIns", names);
 }
 
 void ManagerBase::MergeNewPanelTypes(std::u16string const& name, PropList const& document) {
     PropList settings;
     // Only a built-in the settings still offer has a copy of the built-in under its name: one the
     // user deleted is gone for good, and a workspace they made under its name is their own.
-    if (!LoadManagerSettings(settings) || !StillOffered(settings, name)) {
+    std::vector<std::u16string> offered;
+    if (!LoadManagerSettings(settings) || !ListedBuiltIns(settings, offered) ||
+        std::find(offered.begin(), offered.end(), name) == offered.end()) {
         return;
     }
     std::unique_ptr<WorkspaceBuilder> builder = builtIn_->CreateWorkspaceBuilder(name, workspace_);
@@ -657,34 +654,21 @@ void ManagerBase::MergeNewPanelTypes(std::u16string const& name, PropList const&
     std::vector<std::string> builtInTypes = outline.TabTypes();
     PanelTypeRecords records = ReadPanelTypeRecords(settings);
     auto record = FindRecord(records, PanelTypesRecordName(name));
+    // A copy made before its built-in's types were remembered has no record: which of them are new
+    // cannot be told, so none is; from now on, those it could make are the ones it knows.
+    bool recorded = record != records.end();
+    std::vector<std::string> known = recorded ? record->second : std::vector<std::string>();
     std::set<std::string> seen = TabTypesNamedIn(document);
-    // What is remembered: the types the copy knows, and those the built-in names that this start
-    // could have made (a type without a creator waits until it has one).
-    auto learnt = [&](std::vector<std::string> known) {
-        for (std::string const& type : builtInTypes) {
-            if ((seen.count(type) || workspace_.FindCreator(type)) &&
-                std::find(known.begin(), known.end(), type) == known.end()) {
-                known.push_back(type);
-            }
-        }
-        return known;
-    };
-    if (record == records.end()) {
-        // A copy made before its built-in's types were remembered: which of them are new cannot be
-        // told, so none is; from now on, these are the ones it knows.
-        RememberAfterLoad(name, learnt({}));
-        return;
-    }
-    std::vector<std::string> known = record->second;
     seen.insert(known.begin(), known.end());
     std::vector<std::string> fresh;
-    std::copy_if(builtInTypes.begin(), builtInTypes.end(), std::back_inserter(fresh),
-                 [&](std::string const& type) { return !seen.count(type); });
-    if (fresh.empty()) {
-        RememberAfterLoad(name, learnt(known));
-        return;
+    if (recorded) {
+        std::copy_if(builtInTypes.begin(), builtInTypes.end(), std::back_inserter(fresh),
+                     [&](std::string const& type) { return !seen.count(type); });
     }
-    std::vector<MergedPanelType> merged = PlaceNewTabTypes(workspace_, outline, fresh);
+    std::vector<MergedPanelType> merged;
+    if (!fresh.empty()) {
+        merged = PlaceNewTabTypes(workspace_, outline, fresh);
+    }
     // The merged arrangement is the user's from now on. When it cannot be written, it is still on
     // screen and reaches the file with the next save (the host is told); the types are not
     // remembered then, and once the file holds them they are seen there, so none is placed twice.
@@ -693,10 +677,15 @@ void ManagerBase::MergeNewPanelTypes(std::u16string const& name, PropList const&
     bool saved = merged.empty() ||
                  (entry != workspaces_.end() && entry->second && WriteWorkspace(name, entry->second.get()));
     if (saved) {
-        for (MergedPanelType const& panel : merged) {
-            seen.insert(panel.tabType);
+        // Remembered: what the copy knew, and the built-in's types it has seen or could make (a
+        // type without a creator waits until it has one).
+        for (std::string const& type : builtInTypes) {
+            if ((seen.count(type) || workspace_.FindCreator(type)) &&
+                std::find(known.begin(), known.end(), type) == known.end()) {
+                known.push_back(type);
+            }
         }
-        RememberAfterLoad(name, learnt(known));
+        RememberAfterLoad(settings, name, known);
     }
     if (!merged.empty() && newPanelTypesNotice_) {
         newPanelTypesNotice_(name, merged, saved);

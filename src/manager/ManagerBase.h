@@ -203,12 +203,17 @@ private:
     // write that fails raises and leaves the settings as they were. Nothing without a settings
     // document.
     void RememberBuiltInPanelTypes(std::u16string const& name, std::vector<std::string> const& types);
+    void RememberBuiltInPanelTypes(orvcore::proplist::PropList& settings, std::u16string const& name,
+                                   std::vector<std::string> const& types);
     // The same after a load, where it is best effort.
-    void RememberAfterLoad(std::u16string const& name, std::vector<std::string> const& types);
+    void RememberAfterLoad(orvcore::proplist::PropList& settings, std::u16string const& name,
+                           std::vector<std::string> const& types);
     // Brings the panel types the built-in gained into its user copy, just loaded from document.
     void MergeNewPanelTypes(std::u16string const& name, orvcore::proplist::PropList const& document);
-    // Whether the settings document still lists the built-in workspace (not deleted by the user).
-    static bool StillOffered(orvcore::proplist::PropList const& settings, std::u16string const& name);
+    // The built-in workspaces the settings document lists as still offered (by key when localised);
+    // false when it lists none the provider's way.
+    bool ListedBuiltIns(orvcore::proplist::PropList const& settings,
+                        std::vector<std::u16string>& names) const;
     // The same, then written as the user file the name maps to from now on.
     bool LayOutBuiltInAsUserWorkspace(std::u16string const& name);
     // Restores a document handed over for name and makes name current when it took the screen.

@@ -11,6 +11,7 @@
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,17 +143,13 @@ struct LiveTab {
 
 // The frame that shows a panel of the type as one of its tabs, in any window.
 std::optional<LiveTab> FindTab(Workspace& workspace, std::string const& type) {
-    for (TopLevelWindow* window : workspace.GetWindows()) {
-        for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
-            WorkspaceFrame* frame = window->GetFrame(f);
-            for (long i = 0; frame && i < frame->GetTabCount(); ++i) {
-                if (frame->GetTabPanel(i)->GetTabType() == type) {
-                    return LiveTab{window, frame, i};
-                }
-            }
-        }
+    long index = -1;
+    TabPanel* panel = WorkspaceUtils::FindFirstTabOfType(workspace, type, &index);
+    auto* frame = panel ? dynamic_cast<WorkspaceFrame*>(panel->GetFrame()) : nullptr;
+    if (!frame || !frame->GetTopLevelWindow()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return LiveTab{frame->GetTopLevelWindow(), frame, index};
 }
 
 // Whether a panel of the type stands along an edge of any window.
