@@ -1,14 +1,36 @@
 // Drawing through cairo.
 #include "host/ui/canvasor/Canvasor.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace canvasor {
 
 Canvasor::Canvasor(Image& target)
-    : cr_(cairo_create(target.Surface())) {}
+    : cr_(cairo_create(target.Surface())) {
+    State state;
+    cairo_surface_t* surface = target.Surface();
+    double sx = 0, sy = 0, ox = 0, oy = 0;
+    if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+        cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
+        cairo_surface_get_device_scale(surface, &sx, &sy);
+        cairo_surface_get_device_offset(surface, &ox, &oy);
+        cairo_surface_flush(surface);
+        pixels_ = cairo_image_surface_get_data(surface);
+        stride_ = cairo_image_surface_get_stride(surface);
+        state.clipRight = cairo_image_surface_get_width(surface);
+        state.clipBottom = cairo_image_surface_get_height(surface);
+    }
+    // A scaled image (a high-density one) is left to cairo.
+    state.exact =
+        pixels_ && sx == 1 && sy == 1 && ox == 0 && oy == 0 && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    states_.push_back(state);
+}
 
 Canvasor::~Canvasor() {
     cairo_surface_flush(cairo_get_target(cr_));
@@ -27,19 +49,188 @@ void Canvasor::SetGradient(LinearGradient const& g) {
     cairo_pattern_destroy(pattern);
 }
 
+cairo_t* Canvasor::Context() const {
+    ApplyClip();
+    return cr_;
+}
+
+void Canvasor::ApplyClip() const {
+    State& state = states_.back();
+    if (state.clipApplied) {
+        return;
+    }
+    // Only an exact state leaves its clip unapplied, so the clip is the rectangle less the
+    // translation in user space. Earlier unapplied clips are inside it: it is their intersection.
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, state.clipLeft - state.tx, state.clipTop - state.ty,
+                    state.clipRight - state.clipLeft, state.clipBottom - state.clipTop);
+    cairo_clip(cr_);
+    state.clipApplied = true;
+}
+
+bool Canvasor::OnWholePixels(RectF const& r, int& left, int& top, int& right, int& bottom) const {
+    State const& state = states_.back();
+    if (!state.exact) {
+        return false;
+    }
+    double l = r.left + state.tx, t = r.top + state.ty;
+    double rr = l + r.width, b = t + r.height;
+    // Within the range where a double holds whole numbers and an int holds the result.
+    constexpr double Limit = 1 << 30;
+    if (!(std::fabs(l) < Limit && std::fabs(t) < Limit && std::fabs(rr) < Limit && std::fabs(b) < Limit) ||
+        l != std::floor(l) || t != std::floor(t) || rr != std::floor(rr) || b != std::floor(b)) {
+        return false;
+    }
+    left = int(l);
+    top = int(t);
+    right = int(rr);
+    bottom = int(b);
+    return true;
+}
+
+namespace {
+
+// The premultiplied pixel cairo writes for an opaque colour, found by letting cairo write it (its
+// rounding of a float colour is its own). The few colours a theme uses are kept.
+std::uint32_t OpaquePixel(ColorRGBA const& color) {
+    struct Known {
+        ColorRGBA color;
+        std::uint32_t pixel;
+    };
+    static std::vector<Known> known; // UI thread only, as all drawing
+    static std::size_t next = 0;
+    constexpr std::size_t MaxKnown = 32;
+    for (Known const& k : known) {
+        if (k.color == color) {
+            return k.pixel;
+        }
+    }
+    std::uint32_t pixel = 0;
+    cairo_surface_t* one = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(&pixel),
+                                                               CAIRO_FORMAT_ARGB32, 1, 1, 4);
+    cairo_t* cr = cairo_create(one);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(one);
+    cairo_surface_destroy(one);
+    if (known.size() < MaxKnown) {
+        known.push_back({color, pixel});
+    } else {
+        known[next] = {color, pixel};
+        next = (next + 1) % MaxKnown;
+    }
+    return pixel;
+}
+
+} // namespace
+
+bool Canvasor::FillPixels(RectF const& r, ColorRGBA const& color) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!(color.a >= 1.0f) || !OnWholePixels(r, left, top, right, bottom)) {
+        return false;
+    }
+    State const& state = states_.back();
+    left = std::max(left, state.clipLeft);
+    top = std::max(top, state.clipTop);
+    right = std::min(right, state.clipRight);
+    bottom = std::min(bottom, state.clipBottom);
+    cairo_new_path(cr_); // as a fill through cairo leaves it
+    if (left >= right || top >= bottom) {
+        return true;
+    }
+    std::uint32_t pixel = OpaquePixel(color);
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    for (int y = top; y < bottom; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels_ + std::ptrdiff_t(y) * stride_);
+        std::fill(row + left, row + right, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(target, left, top, right - left, bottom - top);
+    return true;
+}
+
 void Canvasor::FillRect(RectF const& r, ColorRGBA const& color) {
+    if (FillPixels(r, color)) {
+        return;
+    }
+    ApplyClip();
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
     Fill(color);
 }
 
+namespace {
+
+// A gradient is worked out pixel by pixel, and the same small ones (grippers) come round for every
+// frame on every paint; rendered once, a gradient on whole pixels is a plain copy after that. Only
+// small rectangles are kept, and only a few (UI thread only).
+struct RenderedGradient {
+    int width, height;
+    float fromX, fromY, toX, toY; // relative to the rectangle
+    ColorRGBA fromColor, toColor;
+    std::shared_ptr<cairo_surface_t> surface;
+};
+
+cairo_surface_t* Rendered(RectF const& r, LinearGradient const& g) {
+    constexpr int MaxPixels = 64 * 1024;
+    constexpr std::size_t MaxKept = 16;
+    static std::vector<RenderedGradient> kept;
+    int width = int(r.width), height = int(r.height);
+    if (width <= 0 || height <= 0 || width * std::int64_t(height) > MaxPixels) {
+        return nullptr;
+    }
+    RenderedGradient wanted{width,          height,      g.from.x - r.left, g.from.y - r.top, g.to.x - r.left,
+                            g.to.y - r.top, g.fromColor, g.toColor,         nullptr};
+    for (RenderedGradient const& k : kept) {
+        if (k.width == wanted.width && k.height == wanted.height && k.fromX == wanted.fromX &&
+            k.fromY == wanted.fromY && k.toX == wanted.toX && k.toY == wanted.toY &&
+            k.fromColor == wanted.fromColor && k.toColor == wanted.toColor) {
+            return k.surface.get();
+        }
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_pattern_t* pattern =
+        cairo_pattern_create_linear(wanted.fromX, wanted.fromY, wanted.toX, wanted.toY);
+    cairo_pattern_add_color_stop_rgba(pattern, 0, g.fromColor.r, g.fromColor.g, g.fromColor.b, g.fromColor.a);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, g.toColor.r, g.toColor.g, g.toColor.b, g.toColor.a);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (kept.size() >= MaxKept) {
+        kept.clear();
+    }
+    wanted.surface = std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
+    kept.push_back(wanted);
+    return surface;
+}
+
+} // namespace
+
 void Canvasor::FillRect(RectF const& r, LinearGradient const& gradient) {
+    ApplyClip();
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (OnWholePixels(r, left, top, right, bottom)) {
+        if (cairo_surface_t* rendered = Rendered(r, gradient)) {
+            cairo_set_source_surface(cr_, rendered, r.left, r.top);
+            cairo_fill(cr_);
+            return;
+        }
+    }
     Fill(gradient);
 }
 
 void Canvasor::StrokeRect(RectF const& r, Pen const& pen) {
+    ApplyClip();
     cairo_new_path(cr_);
     // Inside the rectangle, on the pixel grid.
     float h = pen.width / 2;
@@ -48,30 +239,37 @@ void Canvasor::StrokeRect(RectF const& r, Pen const& pen) {
 }
 
 void Canvasor::NewPath() {
+    ApplyClip();
     cairo_new_path(cr_);
 }
 void Canvasor::MoveTo(PointF p) {
+    ApplyClip();
     cairo_move_to(cr_, p.x, p.y);
 }
 void Canvasor::LineTo(PointF p) {
+    ApplyClip();
     cairo_line_to(cr_, p.x, p.y);
 }
 void Canvasor::ClosePath() {
+    ApplyClip();
     cairo_close_path(cr_);
 }
 
 void Canvasor::Stroke(Pen const& pen) {
+    ApplyClip();
     SetColor(pen.color);
     cairo_set_line_width(cr_, pen.width);
     cairo_stroke(cr_);
 }
 
 void Canvasor::Fill(ColorRGBA const& color) {
+    ApplyClip();
     SetColor(color);
     cairo_fill(cr_);
 }
 
 void Canvasor::Fill(LinearGradient const& gradient) {
+    ApplyClip();
     SetGradient(gradient);
     cairo_fill(cr_);
 }
@@ -85,6 +283,7 @@ void SelectFont(cairo_t* cr, Font const& font) {
 } // namespace
 
 void Canvasor::DrawText(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color) {
+    ApplyClip();
     SelectFont(cr_, font);
     cairo_font_extents_t extents;
     cairo_font_extents(cr_, &extents);
@@ -129,31 +328,113 @@ TextMetrics Canvasor::Measure(std::string const& utf8, Font const& font) {
     return metrics;
 }
 
+namespace {
+
+// Paints a surface of the given logical size into a rectangle. At its own size an image lands on
+// whole device pixels: sharp, and a plain copy rather than a resampling.
+void PaintSurface(cairo_t* cr, cairo_surface_t* surface, int width, int height, RectF const& r,
+                  float opacity) {
+    cairo_save(cr);
+    if (r.width == float(width) && r.height == float(height)) {
+        double x = r.left, y = r.top;
+        cairo_user_to_device(cr, &x, &y);
+        x = std::floor(x + 0.5);
+        y = std::floor(y + 0.5);
+        cairo_device_to_user(cr, &x, &y);
+        cairo_set_source_surface(cr, surface, x, y);
+    } else {
+        cairo_translate(cr, r.left, r.top);
+        cairo_scale(cr, r.width / width, r.height / height);
+        cairo_set_source_surface(cr, surface, 0, 0);
+    }
+    if (opacity >= 1.0f) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, opacity);
+    }
+    cairo_restore(cr);
+}
+
+// Painting a colour through a glyph's coverage sends every glyph down pixman's general path, a
+// scanline at a time, and a screenful of tabs draws thousands of them. So a glyph is tinted once
+// per ink and the copy drawn as a plain image. The copies live with the glyph's surface and go
+// with it; a few inks per glyph are kept (a theme uses two or three; an animated ink would
+// otherwise pile copies up). Drawing happens on the UI thread only.
+struct Tints {
+    struct Tint {
+        ColorRGBA ink;
+        cairo_surface_t* surface;
+    };
+    std::vector<Tint> tints;
+    ~Tints() {
+        for (Tint const& t : tints) {
+            cairo_surface_destroy(t.surface);
+        }
+    }
+};
+
+cairo_user_data_key_t const TintsKey{};
+constexpr std::size_t MaxTints = 8;
+
+// The glyph in the ink, or null when no copy can be made (then the glyph is painted as a mask).
+cairo_surface_t* Tinted(cairo_surface_t* glyph, ColorRGBA const& ink) {
+    if (cairo_surface_get_type(glyph) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return nullptr;
+    }
+    auto* tints = static_cast<Tints*>(cairo_surface_get_user_data(glyph, &TintsKey));
+    if (!tints) {
+        tints = new Tints;
+        if (cairo_surface_set_user_data(glyph, &TintsKey, tints, [](void* data) {
+                delete static_cast<Tints*>(data);
+            }) != CAIRO_STATUS_SUCCESS) {
+            delete tints;
+            return nullptr;
+        }
+    }
+    for (Tints::Tint const& t : tints->tints) {
+        if (t.ink == ink) {
+            return t.surface;
+        }
+    }
+    cairo_surface_t* tinted = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(glyph), cairo_image_surface_get_height(glyph));
+    if (cairo_surface_status(tinted) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(tinted);
+        return nullptr;
+    }
+    double sx = 1, sy = 1;
+    cairo_surface_get_device_scale(glyph, &sx, &sy);
+    cairo_surface_set_device_scale(tinted, sx, sy);
+    cairo_t* cr = cairo_create(tinted);
+    cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, ink.a);
+    cairo_mask_surface(cr, glyph, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(tinted);
+    if (tints->tints.size() >= MaxTints) {
+        cairo_surface_destroy(tints->tints.front().surface);
+        tints->tints.erase(tints->tints.begin());
+    }
+    tints->tints.push_back({ink, tinted});
+    return tinted;
+}
+
+} // namespace
+
 void Canvasor::DrawImage(Image const& image, RectF const& r, float opacity) {
     if (image.IsEmpty() || image.Width() == 0 || image.Height() == 0) {
         return;
     }
-    cairo_save(cr_);
-    if (r.width == float(image.Width()) && r.height == float(image.Height())) {
-        // At its own size an image lands on whole device pixels: sharp, and a plain copy rather
-        // than a resampling.
-        double x = r.left, y = r.top;
-        cairo_user_to_device(cr_, &x, &y);
-        x = std::floor(x + 0.5);
-        y = std::floor(y + 0.5);
-        cairo_device_to_user(cr_, &x, &y);
-        cairo_set_source_surface(cr_, image.Surface(), x, y);
-    } else {
-        cairo_translate(cr_, r.left, r.top);
-        cairo_scale(cr_, r.width / image.Width(), r.height / image.Height());
-        cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-    }
-    cairo_paint_with_alpha(cr_, opacity);
-    cairo_restore(cr_);
+    ApplyClip();
+    PaintSurface(cr_, image.Surface(), image.Width(), image.Height(), r, opacity);
 }
 
 void Canvasor::DrawImageTinted(Image const& image, RectF const& r, ColorRGBA const& ink) {
     if (image.IsEmpty() || image.Width() == 0 || image.Height() == 0) {
+        return;
+    }
+    ApplyClip();
+    if (cairo_surface_t* tinted = Tinted(image.Surface(), ink)) {
+        PaintSurface(cr_, tinted, image.Width(), image.Height(), r, 1.0f);
         return;
     }
     cairo_save(cr_);
@@ -168,30 +449,67 @@ void Canvasor::DrawImageTinted(Image const& image, RectF const& r, ColorRGBA con
 
 void Canvasor::Save() {
     cairo_save(cr_);
+    states_.push_back(states_.back());
 }
+
 void Canvasor::Restore() {
     cairo_restore(cr_);
+    if (states_.size() > 1) {
+        states_.pop_back();
+    }
 }
+
 void Canvasor::Translate(float dx, float dy) {
     cairo_translate(cr_, dx, dy);
+    states_.back().tx += dx;
+    states_.back().ty += dy;
 }
 
 void Canvasor::Rotate(float radians) {
+    ApplyClip();
     cairo_rotate(cr_, radians);
+    states_.back().exact = false;
 }
 
 void Canvasor::ClipRect(RectF const& r) {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (OnWholePixels(r, left, top, right, bottom)) {
+        State& state = states_.back();
+        cairo_new_path(cr_); // as clipping through cairo leaves it
+        left = std::max(left, state.clipLeft);
+        top = std::max(top, state.clipTop);
+        right = std::max(left, std::min(right, state.clipRight));
+        bottom = std::max(top, std::min(bottom, state.clipBottom));
+        if (left != state.clipLeft || top != state.clipTop || right != state.clipRight ||
+            bottom != state.clipBottom) {
+            state.clipLeft = left;
+            state.clipTop = top;
+            state.clipRight = right;
+            state.clipBottom = bottom;
+            state.clipApplied = false;
+        }
+        return;
+    }
+    ApplyClip();
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
     cairo_clip(cr_);
+    states_.back().exact = false; // a clip off the pixel grid has soft edges only cairo draws
 }
 
 void Canvasor::PushOpacity() {
+    ApplyClip();
     cairo_push_group(cr_);
+    // Drawing goes into the layer, not the image, until PopOpacity.
+    states_.push_back(states_.back());
+    states_.back().exact = false;
 }
 
 void Canvasor::PopOpacity(float opacity) {
     cairo_pop_group_to_source(cr_);
+    if (states_.size() > 1) {
+        states_.pop_back();
+    }
     cairo_paint_with_alpha(cr_, opacity);
 }
 

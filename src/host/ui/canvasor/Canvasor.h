@@ -8,6 +8,7 @@
 #include "host/ui/canvasor/Image.h"
 
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 
@@ -87,13 +88,37 @@ public:
     void PushOpacity();
     void PopOpacity(float opacity);
 
-    cairo_t* Context() const { return cr_; }
+    // The cairo context, for drawing the canvas does not offer. Whatever is drawn through it must
+    // leave its transform and clip as it found them (Save and Restore around it do).
+    cairo_t* Context() const;
 
 private:
     void SetColor(ColorRGBA const& color);
     void SetGradient(LinearGradient const& gradient);
+    // Hands cairo the clip the canvas has so far only noted (see State).
+    void ApplyClip() const;
+    // Fills whole device pixels straight into the image; false when the canvas cannot (the
+    // transform turns or scales, the clip or the rectangle is not on whole pixels, the colour is
+    // not opaque, or drawing goes into an opacity layer).
+    bool FillPixels(RectF const& rect, ColorRGBA const& color);
+    // The rectangle in device pixels when the transform is a translation that puts it on whole
+    // pixels; false otherwise.
+    bool OnWholePixels(RectF const& rect, int& left, int& top, int& right, int& bottom) const;
 
+    // What the canvas knows of cairo's state. Most drawing is rectangles on whole pixels under a
+    // translation, clipped to whole-pixel rectangles (a node's bounds): while that holds ("exact"),
+    // a clip is only noted and handed to cairo when something cairo draws needs it, and opaque
+    // rectangles are filled without cairo. Saved and restored with cairo's own state.
+    struct State {
+        bool exact = false;    // the transform a translation, the clip a whole-pixel rectangle
+        double tx = 0, ty = 0; // the translation, in device pixels
+        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0; // device pixels
+        bool clipApplied = true;                                      // cairo clips to the rectangle already
+    };
     cairo_t* cr_;
+    unsigned char* pixels_ = nullptr; // the image's pixels when they can be written directly
+    int stride_ = 0;
+    mutable std::vector<State> states_; // the current state last
 };
 
 } // namespace canvasor

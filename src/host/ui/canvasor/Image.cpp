@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <sys/mman.h>
 
 namespace canvasor {
 
@@ -40,6 +41,61 @@ cairo_status_t WriteBytes(void* closure, unsigned char const* data, unsigned int
     return CAIRO_STATUS_SUCCESS;
 }
 
+// A whole window's image is megabytes. Taken from the heap, its first drawing stops at every
+// 4 KiB page for the kernel to supply it, and on a first paint those faults cost about as much as
+// the drawing. So a large image gets a mapping of its own, on 2 MiB pages where the system grants
+// them, cleared by the kernel as a fresh mapping is (like the heap's, a new image starts
+// transparent). A failed mapping falls back to cairo's own allocation.
+constexpr std::size_t LargePage = std::size_t(2) << 20;
+
+struct Mapping {
+    void* start;
+    std::size_t length;
+};
+
+cairo_user_data_key_t const MappingKey{};
+
+void Unmap(void* data) {
+    auto* mapping = static_cast<Mapping*>(data);
+    munmap(mapping->start, mapping->length);
+    delete mapping;
+}
+
+cairo_surface_t* CreateSurface(int w, int h) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    std::size_t bytes = stride > 0 ? std::size_t(stride) * std::size_t(h) : 0;
+    if (bytes < LargePage) {
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    std::size_t length = (bytes + LargePage - 1) / LargePage * LargePage;
+    // Mapped a page's worth longer, then trimmed to a start on a large-page boundary.
+    void* raw = mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    auto first = reinterpret_cast<std::uintptr_t>(raw);
+    std::uintptr_t start = (first + LargePage - 1) & ~(std::uintptr_t(LargePage) - 1);
+    if (start > first) {
+        munmap(raw, start - first);
+    }
+    if (std::size_t tail = first + length + LargePage - (start + length); tail > 0) {
+        munmap(reinterpret_cast<void*>(start + length), tail);
+    }
+    auto* data = reinterpret_cast<unsigned char*>(start);
+#ifdef MADV_HUGEPAGE
+    madvise(data, length, MADV_HUGEPAGE); // advice only: small pages serve as well, more slowly
+#endif
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
+    auto* mapping = new Mapping{data, length};
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &MappingKey, mapping, Unmap) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        Unmap(mapping);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    return surface;
+}
+
 } // namespace
 
 Image::Image(int width, int height, double scale) {
@@ -50,7 +106,7 @@ Image::Image(int width, int height, double scale) {
     height_ = height > 0 ? height : 1;
     int w = int(std::ceil(width_ * scale));
     int h = int(std::ceil(height_ * scale));
-    surface_ = Own(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    surface_ = Own(CreateSurface(w, h));
     cairo_surface_set_device_scale(surface_.get(), scale, scale);
 }
 

@@ -1,0 +1,289 @@
+// The canvas draws the common cases itself (opaque rectangles on whole pixels, clips noted until
+// cairo needs them, glyphs tinted once, small gradients rendered once). Each scene here is drawn
+// through the canvas and again through plain cairo calls, and the two images must agree pixel for
+// pixel: the shortcuts may only be faster, never different.
+#include "support/ImageCompare.h"
+
+#include "host/ui/canvasor/Canvasor.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using canvasor::Canvasor;
+using canvasor::ColorRGBA;
+using canvasor::Font;
+using canvasor::Image;
+using canvasor::LinearGradient;
+using orvui::ui::PointF;
+using orvui::ui::RectF;
+
+namespace {
+
+// The canvas's operations done the long way, straight through cairo.
+class PlainCairo {
+public:
+    explicit PlainCairo(Image& image)
+        : cr_(cairo_create(image.Surface())) {}
+    ~PlainCairo() {
+        cairo_surface_flush(cairo_get_target(cr_));
+        cairo_destroy(cr_);
+    }
+    PlainCairo(PlainCairo const&) = delete;
+    PlainCairo& operator=(PlainCairo const&) = delete;
+
+    void FillRect(RectF const& r, ColorRGBA const& color) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
+        Fill(color);
+    }
+    void FillRect(RectF const& r, LinearGradient const& g) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(g.from.x, g.from.y, g.to.x, g.to.y);
+        cairo_pattern_add_color_stop_rgba(pattern, 0, g.fromColor.r, g.fromColor.g, g.fromColor.b,
+                                          g.fromColor.a);
+        cairo_pattern_add_color_stop_rgba(pattern, 1, g.toColor.r, g.toColor.g, g.toColor.b, g.toColor.a);
+        cairo_set_source(cr_, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_fill(cr_);
+    }
+    void NewPath() { cairo_new_path(cr_); }
+    void MoveTo(PointF p) { cairo_move_to(cr_, p.x, p.y); }
+    void LineTo(PointF p) { cairo_line_to(cr_, p.x, p.y); }
+    void ClosePath() { cairo_close_path(cr_); }
+    void Fill(ColorRGBA const& c) {
+        cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+        cairo_fill(cr_);
+    }
+    void DrawText(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& c) {
+        cairo_select_font_face(cr_, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                               font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_, font.size);
+        cairo_font_extents_t extents;
+        cairo_font_extents(cr_, &extents);
+        cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+        cairo_move_to(cr_, p.x, p.y + extents.ascent);
+        cairo_show_text(cr_, utf8.c_str());
+        cairo_new_path(cr_);
+    }
+    void Save() { cairo_save(cr_); }
+    void Restore() { cairo_restore(cr_); }
+    void Translate(float dx, float dy) { cairo_translate(cr_, dx, dy); }
+    void Rotate(float radians) { cairo_rotate(cr_, radians); }
+    void ClipRect(RectF const& r) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
+        cairo_clip(cr_);
+    }
+    void PushOpacity() { cairo_push_group(cr_); }
+    void PopOpacity(float opacity) {
+        cairo_pop_group_to_source(cr_);
+        cairo_paint_with_alpha(cr_, opacity);
+    }
+
+private:
+    cairo_t* cr_;
+};
+
+ColorRGBA const Ground(0.16f, 0.17f, 0.2f, 1);
+ColorRGBA const Red(0.9f, 0.1f, 0.1f, 1);
+ColorRGBA const Green(0.2f, 0.7f, 0.3f, 1);
+ColorRGBA const Blue(0.25f, 0.45f, 0.95f, 1);
+ColorRGBA const Ink(0.93f, 0.93f, 0.93f, 1);
+
+// Nested translations and clips, with clips noted but not yet needed when their level ends, text
+// that must be clipped by what is pending, and everything that must fall back to cairo: rectangles
+// and clips off the pixel grid, translucent colours, turned space, opacity layers and paths.
+template <class Painter> void Scene(Painter& p) {
+    p.FillRect(RectF(0, 0, 320, 120), Ground);
+    p.Save();
+    p.Translate(10, 20);
+    p.ClipRect(RectF(0, 0, 60, 40));
+    p.FillRect(RectF(-5, -5, 100, 100), Red);
+    p.Save();
+    p.Translate(30, 10);
+    p.ClipRect(RectF(0, 0, 50, 50)); // inside both: 40..70 × 30..60
+    p.FillRect(RectF(0, 0, 200, 200), Green);
+    p.DrawText("Clipped", PointF(2, 2), Font(), Ink);
+    p.Restore();
+    p.DrawText("outer clip only", PointF(0, 24), Font(), Ground);
+    p.FillRect(RectF(10.5f, 5, 10, 10), Blue);                // half a pixel off the grid
+    p.FillRect(RectF(0, 0, 20, 8), ColorRGBA(0, 0, 1, 0.5f)); // translucent
+    p.Save();
+    p.ClipRect(RectF(100, 100, 10, 10)); // outside the outer clip: nothing shows
+    p.FillRect(RectF(0, 0, 200, 200), Blue);
+    p.DrawText("hidden", PointF(100, 100), Font(), Ink);
+    p.Restore();
+    p.Restore();
+
+    p.Save();
+    p.Translate(0.5f, 0.25f); // everything after it is off the grid
+    p.FillRect(RectF(100, 10, 20, 20), Green);
+    p.ClipRect(RectF(100, 10, 10, 10));
+    p.FillRect(RectF(100, 10, 20, 20), Red);
+    p.Restore();
+
+    p.Save();
+    p.ClipRect(RectF(130.5f, 40, 20, 20)); // a soft-edged clip
+    p.FillRect(RectF(125, 35, 30, 30), Blue);
+    p.Restore();
+
+    p.Save();
+    p.Translate(170, 50);
+    p.Rotate(0.3f);
+    p.FillRect(RectF(0, 0, 20, 10), Red);
+    p.Restore();
+
+    p.Save();
+    p.ClipRect(RectF(200, 0, 40, 40));
+    p.PushOpacity();
+    p.FillRect(RectF(190, 5, 40, 40), Green);
+    p.PopOpacity(0.5f);
+    p.Restore();
+
+    for (float x : {250.0f, 280.0f, 280.0f, 300.25f}) { // the same gradient moved, repeated, off the grid
+        p.FillRect(RectF(x, 70, 16, 24), LinearGradient{PointF(x, 70), PointF(x, 94), Red, Blue});
+    }
+    p.Save();
+    p.Translate(250, 0);
+    p.ClipRect(RectF(0, 0, 12, 12)); // a path drawn under a clip still only noted
+    p.NewPath();
+    p.MoveTo(PointF(0, 0));
+    p.LineTo(PointF(30, 0));
+    p.LineTo(PointF(0, 30));
+    p.ClosePath();
+    p.Fill(Blue);
+    p.Restore();
+    p.DrawText("unclipped at the end", PointF(100, 100), Font(), Ink);
+}
+
+// A glyph: a ring of coverage with soft edges.
+Image Glyph() {
+    Image glyph(9, 9);
+    cairo_t* cr = cairo_create(glyph.Surface());
+    cairo_arc(cr, 4.5, 4.5, 3.2, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 1.5);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(glyph.Surface());
+    return glyph;
+}
+
+// The largest difference in any channel between two images of one size, in levels of 255.
+int LargestDifference(Image const& a, Image const& b) {
+    int largest = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            ColorRGBA p = a.Pixel(x, y), q = b.Pixel(x, y);
+            for (float d : {p.r - q.r, p.g - q.g, p.b - q.b, p.a - q.a}) {
+                largest = std::max(largest, int(std::lround(std::fabs(d) * 255)));
+            }
+        }
+    }
+    return largest;
+}
+
+// The address space the process has mapped, in KiB.
+long MappedKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        long kib = 0;
+        if (std::sscanf(line.c_str(), "VmSize: %ld kB", &kib) == 1) {
+            return kib;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(CanvasShortcuts, AgreeWithCairoPixelForPixel) {
+    Image fast(320, 120), plain(320, 120);
+    {
+        Canvasor c(fast);
+        Scene(c);
+    }
+    {
+        PlainCairo p(plain);
+        Scene(p);
+    }
+    EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
+    // The scene is not trivially equal: the nested clip left its green square, the pending clip
+    // outside the outer one hid what was drawn under it, and the path stayed inside its clip.
+    EXPECT_EQ(fast.Pixel(45, 35), plain.Pixel(45, 35));
+    EXPECT_NE(fast.Pixel(75, 35), fast.Pixel(45, 35));
+    EXPECT_NE(fast.Pixel(252, 2), Ground);
+    EXPECT_EQ(fast.Pixel(262, 2), fast.Pixel(0, 0));
+}
+
+TEST(CanvasShortcuts, AHighDensityImageIsLeftToCairoAndStillAgrees) {
+    Image fast(320, 120, 2), plain(320, 120, 2);
+    {
+        Canvasor c(fast);
+        Scene(c);
+    }
+    {
+        PlainCairo p(plain);
+        Scene(p);
+    }
+    EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
+}
+
+TEST(CanvasShortcuts, AGlyphTakesEachInkAndLandsOnWholePixels) {
+    Image glyph = Glyph();
+    Image tinted(40, 20), masked(40, 20), offGrid(40, 20);
+    for (Image* image : {&tinted, &masked, &offGrid}) {
+        Canvasor c(*image);
+        c.FillRect(RectF(0, 0, 40, 20), Ground);
+    }
+    {
+        Canvasor c(tinted);
+        c.DrawImageTinted(glyph, RectF(3, 4, 9, 9), Ink);
+        c.DrawImageTinted(glyph, RectF(20, 4, 9, 9), Red); // a second ink on the same glyph
+    }
+    {
+        cairo_t* cr = cairo_create(masked.Surface());
+        for (auto [x, ink] : {std::pair<double, ColorRGBA>{3, Ink}, {20, Red}}) {
+            cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, ink.a);
+            cairo_mask_surface(cr, glyph.Surface(), x, 4);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(masked.Surface());
+    }
+    {
+        Canvasor c(offGrid);
+        c.DrawImageTinted(glyph, RectF(3.4f, 3.6f, 9, 9), Ink);
+        c.DrawImageTinted(glyph, RectF(19.6f, 4.2f, 9, 9), Red);
+    }
+    // Tinting first rounds once more than painting through the glyph: one level at most.
+    EXPECT_LE(LargestDifference(tinted, masked), 1);
+    EXPECT_NE(tinted.Pixel(24, 5), tinted.Pixel(7, 5)); // each ink its own
+    // A glyph at its own size off the grid is drawn on the nearest whole pixels, sharp.
+    EXPECT_EQ(orvtest::PixelsDiffering(offGrid, tinted), 0);
+}
+
+TEST(CanvasShortcuts, AWindowSizedImageStartsClearAndGivesItsMemoryBack) {
+    long before = MappedKiB();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 40; ++i) {
+        Image image(2560, 1600);
+        ASSERT_FALSE(image.IsEmpty());
+        EXPECT_EQ(image.Pixel(2559, 1599), ColorRGBA()); // transparent, as a new image is
+        {
+            Canvasor c(image);
+            c.FillRect(RectF(2550, 1590, 10, 10), Red);
+        }
+        EXPECT_EQ(image.Pixel(2555, 1595), image.Clone().Pixel(2555, 1595));
+        EXPECT_NE(image.Pixel(2555, 1595), ColorRGBA());
+    }
+    // Forty images of 16 MB each: kept, they would have added 640 MB.
+    EXPECT_LT(MappedKiB() - before, 64 * 1024);
+}
