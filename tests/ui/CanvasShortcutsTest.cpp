@@ -115,6 +115,7 @@ template <class Painter> void Scene(Painter& p) {
     p.DrawText("outer clip only", PointF(0, 24), Font(), Ground);
     p.FillRect(RectF(10.5f, 5, 10, 10), Blue);                // half a pixel off the grid
     p.FillRect(RectF(0, 0, 20, 8), ColorRGBA(0, 0, 1, 0.5f)); // translucent
+    p.FillRect(RectF(50, 30, -8, -6), Blue);                  // drawn backwards: the same pixels as forwards
     p.Save();
     p.ClipRect(RectF(100, 100, 10, 10)); // outside the outer clip: nothing shows
     p.FillRect(RectF(0, 0, 200, 200), Blue);
@@ -159,6 +160,10 @@ template <class Painter> void Scene(Painter& p) {
     p.LineTo(PointF(0, 30));
     p.ClosePath();
     p.Fill(Blue);
+    p.Restore();
+    p.Save();
+    p.ClipRect(RectF(300, 110, -20, -10)); // a clip drawn backwards
+    p.FillRect(RectF(270, 90, 60, 30), Green);
     p.Restore();
     p.DrawText("unclipped at the end", PointF(100, 100), Font(), Ink);
 }

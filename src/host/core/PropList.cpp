@@ -81,6 +81,12 @@ PropList::Value const* PropList::Find(std::string const& key) const {
 }
 
 PropList::Value& PropList::Slot(std::string const& key) {
+    // Most lists hold one entry (a branch naming its child) or a handful (a frame, a splitter).
+    // Growing one at 1, 2, 4 and 8 entries moves every entry three times over; a list that takes a
+    // second entry goes straight to room for eight.
+    if (entries_.size() == entries_.capacity() && !entries_.empty()) {
+        entries_.reserve(std::max<std::size_t>(8, 2 * entries_.size()));
+    }
     // Documents arrive in key order, so appending is the common case.
     if (entries_.empty() || entries_.back().key < key) {
         entries_.push_back(Entry{key, Value()});

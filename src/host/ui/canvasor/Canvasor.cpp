@@ -81,10 +81,11 @@ bool Canvasor::OnWholePixels(RectF const& r, int& left, int& top, int& right, in
         l != std::floor(l) || t != std::floor(t) || rr != std::floor(rr) || b != std::floor(b)) {
         return false;
     }
-    left = int(l);
-    top = int(t);
-    right = int(rr);
-    bottom = int(b);
+    // A rectangle of negative width or height covers the same pixels as its mirror, as in cairo.
+    left = int(std::min(l, rr));
+    top = int(std::min(t, b));
+    right = int(std::max(l, rr));
+    bottom = int(std::max(t, b));
     return true;
 }
 
