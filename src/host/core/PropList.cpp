@@ -26,11 +26,12 @@ template <typename I> void AppendInteger(I value, std::string& out) {
     out.append(buffer, result.ptr);
 }
 
+// An element holding text; `close` ends the line too. A document is thousands of short pieces,
+// so each fixed piece goes out in one append.
 void AppendTextElement(char const* open, char const* close, std::string_view text, std::string& out) {
     out += open;
     detail::AppendEscaped(text, out);
     out += close;
-    out += detail::LineEnd;
 }
 
 void AppendSignedInt(std::int32_t value, std::string& out) {
@@ -399,8 +400,7 @@ std::size_t PropList::EstimatedXMLSize() const {
 void PropList::OutputAsXMLFragment(std::string& out) const {
     out += "<prop.list>\r\n";
     for (Entry const& e : entries_) {
-        out += "<prop.pair>\r\n";
-        AppendTextElement("<key>", "</key>", e.key, out);
+        AppendTextElement("<prop.pair>\r\n<key>", "</key>\r\n", e.key, out);
         WriteValue(e.value, out);
         out += "</prop.pair>\r\n";
     }
@@ -417,10 +417,10 @@ void PropList::WriteValue(Value const& value, std::string& out) {
         }
         break;
     case Kind::String:
-        AppendTextElement("<ustring>", "</ustring>", std::get<std::string>(value), out);
+        AppendTextElement("<ustring>", "</ustring>\r\n", std::get<std::string>(value), out);
         break;
     case Kind::ByteString:
-        AppendTextElement("<string>", "</string>", std::get<Bytes>(value).bytes, out);
+        AppendTextElement("<string>", "</string>\r\n", std::get<Bytes>(value).bytes, out);
         break;
     case Kind::Int32:
         AppendSignedInt(std::get<std::int32_t>(value), out);
@@ -446,14 +446,14 @@ void PropList::WriteValue(Value const& value, std::string& out) {
     case Kind::String16List:
         out += "<array type='utf16'>\r\n";
         for (std::u16string const& s : std::get<std::vector<std::u16string>>(value)) {
-            AppendTextElement("<ustring>", "</ustring>", utility::UTF16to8(s), out);
+            AppendTextElement("<ustring>", "</ustring>\r\n", utility::UTF16to8(s), out);
         }
         out += "</array>\r\n";
         break;
     case Kind::StringList:
         out += "<array type='utf8'>\r\n";
         for (std::string const& s : std::get<std::vector<std::string>>(value)) {
-            AppendTextElement("<ustring>", "</ustring>", s, out);
+            AppendTextElement("<ustring>", "</ustring>\r\n", s, out);
         }
         out += "</array>\r\n";
         break;

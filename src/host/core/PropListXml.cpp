@@ -26,21 +26,34 @@ void AppendEscaped(std::string_view text, std::string& out) {
             continue;
         }
         out.append(text.data() + start, i - start);
+        // Each reference goes out in one append: panel states are documents of their own, saved
+        // as text, and carry an escaped line end on every line.
+        char reference[8];
+        std::size_t length = 0;
+        auto put = [&](char const* literal) {
+            length = std::strlen(literal);
+            std::memcpy(reference, literal, length);
+        };
         switch (c) {
         case '&':
-            out += "&amp;";
+            put("&amp;");
             break;
         case '<':
-            out += "&lt;";
+            put("&lt;");
             break;
         case '>':
-            out += "&gt;";
+            put("&gt;");
             break;
-        default:
-            out += "&#";
-            out += std::to_string(c);
-            out += ';';
+        default: // a control character, below 32: one or two digits
+            reference[length++] = '&';
+            reference[length++] = '#';
+            if (c >= 10) {
+                reference[length++] = char('0' + c / 10);
+            }
+            reference[length++] = char('0' + c % 10);
+            reference[length++] = ';';
         }
+        out.append(reference, length);
         start = i + 1;
     }
     out.append(text.data() + start, text.size() - start);

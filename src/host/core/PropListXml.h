@@ -16,7 +16,6 @@
 
 namespace orvcore::proplist::detail {
 
-inline constexpr char LineEnd[] = "\r\n";
 inline constexpr char DocumentHead[] = "<?xml version='1.0'?>\r\n<prop.map version='4'>\r\n";
 inline constexpr char DocumentTail[] = "</prop.map>\r\n";
 inline constexpr char MapVersion[] = "4";
