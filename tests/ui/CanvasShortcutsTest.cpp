@@ -152,6 +152,24 @@ template <class Painter> void Scene(Painter& p) {
         p.FillRect(RectF(x, 70, 16, 24), LinearGradient{PointF(x, 70), PointF(x, 94), Red, Blue});
     }
     p.Save();
+    p.ClipRect(RectF(255, 96, 60, 20)); // gradients reaching far beyond their rectangles, cut by a clip
+    p.FillRect(RectF(250, 95, 30, 25), LinearGradient{PointF(-300, -700), PointF(-300, 900), Green, Red});
+    p.FillRect(RectF(282, 95, 16, 25), LinearGradient{PointF(-500, 0), PointF(900, 0), Blue, Green});
+    p.FillRect(RectF(300, 95, 20, 25), LinearGradient{PointF(-40, -90), PointF(700, 400), Red, Green});
+    p.Restore();
+    p.Save();
+    p.Translate(200, 60);
+    p.ClipRect(RectF(0, 0, 30, 30)); // only noted when the inner level begins a path
+    p.Save();
+    p.NewPath();
+    p.MoveTo(PointF(0, 0));
+    p.LineTo(PointF(60, 0));
+    p.LineTo(PointF(0, 60));
+    p.ClosePath();
+    p.Restore(); // the path outlives the level it was begun at, as cairo's does
+    p.Fill(Red);
+    p.Restore();
+    p.Save();
     p.Translate(250, 0);
     p.ClipRect(RectF(0, 0, 12, 12)); // a path drawn under a clip still only noted
     p.NewPath();
@@ -179,6 +197,16 @@ Image Glyph() {
     cairo_destroy(cr);
     cairo_surface_flush(glyph.Surface());
     return glyph;
+}
+
+// An opaque colour as a pixel holds it (eight bits a channel).
+ColorRGBA AsDrawn(ColorRGBA const& color) {
+    Image pixel(1, 1);
+    {
+        PlainCairo p(pixel);
+        p.FillRect(RectF(0, 0, 1, 1), color);
+    }
+    return pixel.Pixel(0, 0);
 }
 
 // The largest difference in any channel between two images of one size, in levels of 255.
@@ -222,11 +250,27 @@ TEST(CanvasShortcuts, AgreeWithCairoPixelForPixel) {
     }
     EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
     // The scene is not trivially equal: the nested clip left its green square, the pending clip
-    // outside the outer one hid what was drawn under it, and the path stayed inside its clip.
-    EXPECT_EQ(fast.Pixel(45, 35), plain.Pixel(45, 35));
+    // outside the outer one hid what was drawn under it, and the paths stayed inside their clips.
     EXPECT_NE(fast.Pixel(75, 35), fast.Pixel(45, 35));
-    EXPECT_NE(fast.Pixel(252, 2), Ground);
+    EXPECT_EQ(fast.Pixel(205, 65), plain.Pixel(205, 65));
+    EXPECT_NE(fast.Pixel(205, 65), AsDrawn(Ground));
+    EXPECT_EQ(fast.Pixel(235, 65), AsDrawn(Ground));
+    EXPECT_NE(fast.Pixel(252, 2), AsDrawn(Ground));
     EXPECT_EQ(fast.Pixel(262, 2), fast.Pixel(0, 0));
+}
+
+// Each device pixel of two images, which may be denser than their logical size.
+int DevicePixelsDiffering(Image const& a, Image const& b) {
+    if (a.PixelWidth() != b.PixelWidth() || a.PixelHeight() != b.PixelHeight()) {
+        return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < a.PixelHeight(); ++y) {
+        for (int x = 0; x < a.PixelWidth(); ++x) {
+            differing += !(a.DevicePixel(x, y) == b.DevicePixel(x, y));
+        }
+    }
+    return differing;
 }
 
 TEST(CanvasShortcuts, AHighDensityImageIsLeftToCairoAndStillAgrees) {
@@ -239,7 +283,49 @@ TEST(CanvasShortcuts, AHighDensityImageIsLeftToCairoAndStillAgrees) {
         PlainCairo p(plain);
         Scene(p);
     }
+    EXPECT_EQ(DevicePixelsDiffering(fast, plain), 0);
+}
+
+// A transform cairo refuses puts the context in error; so does an unmatched Restore.
+template <class Painter> void FailingScene(Painter& p) {
+    p.FillRect(RectF(0, 0, 60, 40), Ground);
+    p.Save();
+    p.Translate(NAN, 0);
+    p.Restore();
+    p.FillRect(RectF(0, 0, 20, 20), Red);
+    p.Restore();
+    p.FillRect(RectF(20, 0, 20, 20), Red);
+}
+
+TEST(CanvasShortcuts, NothingIsDrawnOnceTheContextFails) {
+    Image fast(60, 40), plain(60, 40);
+    {
+        Canvasor c(fast);
+        FailingScene(c);
+    }
+    {
+        PlainCairo p(plain);
+        FailingScene(p);
+    }
     EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
+    EXPECT_EQ(fast.Pixel(5, 5), AsDrawn(Ground));
+    EXPECT_EQ(fast.Pixel(25, 5), AsDrawn(Ground));
+}
+
+TEST(CanvasShortcuts, AClipMadeAfterTheContextIsHandedOutHoldsForIt) {
+    Image image(60, 40);
+    {
+        Canvasor c(image);
+        c.FillRect(RectF(0, 0, 60, 40), Ground);
+        cairo_t* cr = c.Context();
+        c.ClipRect(RectF(0, 0, 10, 10));
+        cairo_rectangle(cr, 0, 0, 50, 30);
+        cairo_set_source_rgba(cr, 1, 0, 0, 1);
+        cairo_fill(cr);
+        c.FillRect(RectF(0, 0, 60, 40), Blue); // clipped as well
+    }
+    EXPECT_EQ(image.Pixel(5, 5), AsDrawn(Blue)) << "drawn inside the clip";
+    EXPECT_EQ(image.Pixel(20, 5), AsDrawn(Ground)) << "nothing outside it";
 }
 
 TEST(CanvasShortcuts, AGlyphTakesEachInkAndLandsOnWholePixels) {
@@ -270,9 +356,36 @@ TEST(CanvasShortcuts, AGlyphTakesEachInkAndLandsOnWholePixels) {
     }
     // Tinting first rounds once more than painting through the glyph: one level at most.
     EXPECT_LE(LargestDifference(tinted, masked), 1);
+    EXPECT_NE(tinted.Pixel(5, 7), AsDrawn(Ground));     // the ring was drawn
     EXPECT_NE(tinted.Pixel(24, 5), tinted.Pixel(7, 5)); // each ink its own
     // A glyph at its own size off the grid is drawn on the nearest whole pixels, sharp.
     EXPECT_EQ(orvtest::PixelsDiffering(offGrid, tinted), 0);
+}
+
+TEST(CanvasShortcuts, AGlyphDrawnAgainIsTintedAfresh) {
+    Image glyph = Glyph();
+    Image first(20, 20), again(20, 20);
+    {
+        Canvasor c(first);
+        c.DrawImageTinted(glyph, RectF(5, 5, 9, 9), Ink);
+    }
+    {
+        Canvasor onGlyph(glyph); // the glyph becomes a solid square
+        onGlyph.FillRect(RectF(0, 0, 9, 9), ColorRGBA(0, 0, 0, 1));
+    }
+    {
+        Canvasor c(again);
+        c.DrawImageTinted(glyph, RectF(5, 5, 9, 9), Ink);
+    }
+    EXPECT_EQ(first.Pixel(9, 9), ColorRGBA()) << "the ring's hole";
+    EXPECT_EQ(again.Pixel(9, 9), AsDrawn(Ink)) << "the square the glyph became";
+    glyph.Clear();
+    {
+        Canvasor c(again);
+        c.FillRect(RectF(0, 0, 20, 20), Ground);
+        c.DrawImageTinted(glyph, RectF(5, 5, 9, 9), Ink);
+    }
+    EXPECT_EQ(again.Pixel(9, 9), AsDrawn(Ground)) << "a cleared glyph shows nothing";
 }
 
 TEST(CanvasShortcuts, AWindowSizedImageStartsClearAndGivesItsMemoryBack) {
@@ -286,8 +399,8 @@ TEST(CanvasShortcuts, AWindowSizedImageStartsClearAndGivesItsMemoryBack) {
             Canvasor c(image);
             c.FillRect(RectF(2550, 1590, 10, 10), Red);
         }
-        EXPECT_EQ(image.Pixel(2555, 1595), image.Clone().Pixel(2555, 1595));
-        EXPECT_NE(image.Pixel(2555, 1595), ColorRGBA());
+        EXPECT_EQ(image.Pixel(2555, 1595), AsDrawn(Red));
+        EXPECT_EQ(image.Pixel(2549, 1595), ColorRGBA());
     }
     // Forty images of 16 MB each: kept, they would have added 640 MB.
     EXPECT_LT(MappedKiB() - before, 64 * 1024);

@@ -84,19 +84,25 @@ PropList::Value const* PropList::Find(std::string const& key) const {
 PropList::Value& PropList::Slot(std::string const& key) {
     // Most lists hold one entry (a branch naming its child) or a handful (a frame, a splitter).
     // Growing one at 1, 2, 4 and 8 entries moves every entry three times over; a list that takes a
-    // second entry goes straight to room for eight.
-    if (entries_.size() == entries_.capacity() && !entries_.empty()) {
-        entries_.reserve(std::max<std::size_t>(8, 2 * entries_.size()));
-    }
+    // second entry goes straight to room for eight. Only an insertion grows it, so a value found
+    // stays where it is.
+    auto makeRoom = [this] {
+        if (entries_.size() == entries_.capacity() && !entries_.empty()) {
+            entries_.reserve(std::max<std::size_t>(8, 2 * entries_.size()));
+        }
+    };
     // Documents arrive in key order, so appending is the common case.
     if (entries_.empty() || entries_.back().key < key) {
+        makeRoom();
         entries_.push_back(Entry{key, Value()});
         return entries_.back().value;
     }
     auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
                                [](Entry const& e, std::string const& k) { return e.key < k; });
     if (it == entries_.end() || it->key != key) {
-        it = entries_.insert(it, Entry{key, Value()});
+        std::ptrdiff_t at = it - entries_.begin();
+        makeRoom();
+        it = entries_.insert(entries_.begin() + at, Entry{key, Value()});
     }
     return it->value;
 }

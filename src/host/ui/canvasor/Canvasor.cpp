@@ -11,10 +11,19 @@
 
 namespace canvasor {
 
+namespace detail {
+// The tinted copies of a glyph, kept with its surface (see Tinted below); an image that is drawn
+// on again drops them. Not const: cairo tells keys apart by address, and constants may be merged.
+cairo_user_data_key_t tintsKey;
+} // namespace detail
+
 Canvasor::Canvasor(Image& target)
     : cr_(cairo_create(target.Surface())) {
     State state;
     cairo_surface_t* surface = target.Surface();
+    if (surface) {
+        cairo_surface_set_user_data(surface, &detail::tintsKey, nullptr, nullptr); // its pixels change
+    }
     double sx = 0, sy = 0, ox = 0, oy = 0;
     if (surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) {
@@ -50,7 +59,12 @@ void Canvasor::SetGradient(LinearGradient const& g) {
 }
 
 cairo_t* Canvasor::Context() const {
+    // Whoever holds the context may change cairo's state behind the canvas's back, so from here on
+    // everything goes through cairo, clips included.
     ApplyClip();
+    for (State& state : states_) {
+        state.exact = false;
+    }
     return cr_;
 }
 
@@ -61,22 +75,30 @@ void Canvasor::ApplyClip() const {
     }
     // Only an exact state leaves its clip unapplied, so the clip is the rectangle less the
     // translation in user space. Earlier unapplied clips are inside it: it is their intersection.
+    // Clipping takes cairo's path, which a Restore does not: a path begun at an inner level and
+    // filled after it ended must survive.
+    cairo_path_t* path = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
     cairo_new_path(cr_);
     cairo_rectangle(cr_, state.clipLeft - state.tx, state.clipTop - state.ty,
                     state.clipRight - state.clipLeft, state.clipBottom - state.clipTop);
     cairo_clip(cr_);
+    if (path) {
+        cairo_append_path(cr_, path);
+        cairo_path_destroy(path);
+    }
     state.clipApplied = true;
 }
 
 bool Canvasor::OnWholePixels(RectF const& r, int& left, int& top, int& right, int& bottom) const {
     State const& state = states_.back();
-    if (!state.exact) {
+    // A context in error draws nothing more (an unmatched Restore, say); nor may the canvas.
+    if (!state.exact || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         return false;
     }
     double l = r.left + state.tx, t = r.top + state.ty;
     double rr = l + r.width, b = t + r.height;
-    // Within the range where a double holds whole numbers and an int holds the result.
-    constexpr double Limit = 1 << 30;
+    // Within the range of cairo's own fixed-point coordinates, beyond which it draws otherwise.
+    constexpr double Limit = 1 << 22;
     if (!(std::fabs(l) < Limit && std::fabs(t) < Limit && std::fabs(rr) < Limit && std::fabs(b) < Limit) ||
         l != std::floor(l) || t != std::floor(t) || rr != std::floor(rr) || b != std::floor(b)) {
         return false;
@@ -168,7 +190,7 @@ namespace {
 // small rectangles are kept, and only a few (UI thread only).
 struct RenderedGradient {
     int width, height;
-    float fromX, fromY, toX, toY; // relative to the rectangle
+    double fromX, fromY, toX, toY; // relative to the rectangle
     ColorRGBA fromColor, toColor;
     std::shared_ptr<cairo_surface_t> surface;
 };
@@ -178,11 +200,21 @@ cairo_surface_t* Rendered(RectF const& r, LinearGradient const& g) {
     constexpr std::size_t MaxKept = 16;
     static std::vector<RenderedGradient> kept;
     int width = int(r.width), height = int(r.height);
-    if (width <= 0 || height <= 0 || width * std::int64_t(height) > MaxPixels) {
+    // Only a vertical gradient is kept: its colour is constant along a row, so a row clipped at
+    // any point reads as it would drawn in place. Along a slanted or horizontal one, the colour is
+    // stepped from where a clipped row starts, and a copy could differ by a level.
+    if (width <= 0 || height <= 0 || width * std::int64_t(height) > MaxPixels || g.from.x != g.to.x) {
         return nullptr;
     }
-    RenderedGradient wanted{width,          height,      g.from.x - r.left, g.from.y - r.top, g.to.x - r.left,
-                            g.to.y - r.top, g.fromColor, g.toColor,         nullptr};
+    RenderedGradient wanted{width,
+                            height,
+                            double(g.from.x) - r.left,
+                            double(g.from.y) - r.top,
+                            double(g.to.x) - r.left,
+                            double(g.to.y) - r.top,
+                            g.fromColor,
+                            g.toColor,
+                            nullptr};
     for (RenderedGradient const& k : kept) {
         if (k.width == wanted.width && k.height == wanted.height && k.fromX == wanted.fromX &&
             k.fromY == wanted.fromY && k.toX == wanted.toX && k.toY == wanted.toY &&
@@ -374,7 +406,6 @@ struct Tints {
     }
 };
 
-cairo_user_data_key_t const TintsKey{};
 constexpr std::size_t MaxTints = 8;
 
 // The glyph in the ink, or null when no copy can be made (then the glyph is painted as a mask).
@@ -382,10 +413,10 @@ cairo_surface_t* Tinted(cairo_surface_t* glyph, ColorRGBA const& ink) {
     if (cairo_surface_get_type(glyph) != CAIRO_SURFACE_TYPE_IMAGE) {
         return nullptr;
     }
-    auto* tints = static_cast<Tints*>(cairo_surface_get_user_data(glyph, &TintsKey));
+    auto* tints = static_cast<Tints*>(cairo_surface_get_user_data(glyph, &detail::tintsKey));
     if (!tints) {
         tints = new Tints;
-        if (cairo_surface_set_user_data(glyph, &TintsKey, tints, [](void* data) {
+        if (cairo_surface_set_user_data(glyph, &detail::tintsKey, tints, [](void* data) {
                 delete static_cast<Tints*>(data);
             }) != CAIRO_STATUS_SUCCESS) {
             delete tints;

@@ -89,7 +89,8 @@ public:
     void PopOpacity(float opacity);
 
     // The cairo context, for drawing the canvas does not offer. Whatever is drawn through it must
-    // leave its transform and clip as it found them (Save and Restore around it do).
+    // leave its transform and clip as it found them (Save and Restore around it do) and set its
+    // own source. Once it is handed out, the canvas draws everything through cairo.
     cairo_t* Context() const;
 
 private:

@@ -9,6 +9,10 @@
 
 namespace canvasor {
 
+namespace detail {
+extern cairo_user_data_key_t tintsKey; // the tinted copies of a glyph (Canvasor.cpp)
+} // namespace detail
+
 namespace {
 
 std::shared_ptr<cairo_surface_t> Own(cairo_surface_t* surface) {
@@ -53,7 +57,7 @@ struct Mapping {
     std::size_t length;
 };
 
-cairo_user_data_key_t const MappingKey{};
+cairo_user_data_key_t mappingKey; // not const: cairo tells keys apart by address
 
 void Unmap(void* data) {
     auto* mapping = static_cast<Mapping*>(data);
@@ -88,7 +92,7 @@ cairo_surface_t* CreateSurface(int w, int h) {
     cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, w, h, stride);
     auto* mapping = new Mapping{data, length};
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &MappingKey, mapping, Unmap) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(surface, &mappingKey, mapping, Unmap) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         Unmap(mapping);
         return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -127,6 +131,7 @@ void Image::Clear() {
     if (!surface_) {
         return;
     }
+    cairo_surface_set_user_data(surface_.get(), &detail::tintsKey, nullptr, nullptr); // see Canvasor
     cairo_t* cr = cairo_create(surface_.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
