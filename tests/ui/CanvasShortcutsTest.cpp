@@ -199,6 +199,18 @@ Image Glyph() {
     return glyph;
 }
 
+// Draws a scene through the canvas on one image and through plain cairo on the other.
+template <typename DrawScene> void DrawBothWays(Image& fast, Image& plain, DrawScene draw) {
+    {
+        Canvasor c(fast);
+        draw(c);
+    }
+    {
+        PlainCairo p(plain);
+        draw(p);
+    }
+}
+
 // An opaque colour as a pixel holds it (eight bits a channel).
 ColorRGBA AsDrawn(ColorRGBA const& color) {
     Image pixel(1, 1);
@@ -240,14 +252,7 @@ long MappedKiB() {
 
 TEST(CanvasShortcuts, AgreeWithCairoPixelForPixel) {
     Image fast(320, 120), plain(320, 120);
-    {
-        Canvasor c(fast);
-        Scene(c);
-    }
-    {
-        PlainCairo p(plain);
-        Scene(p);
-    }
+    DrawBothWays(fast, plain, [](auto& painter) { Scene(painter); });
     EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
     // The scene is not trivially equal: the nested clip left its green square, the pending clip
     // outside the outer one hid what was drawn under it, and the paths stayed inside their clips.
@@ -275,14 +280,7 @@ int DevicePixelsDiffering(Image const& a, Image const& b) {
 
 TEST(CanvasShortcuts, AHighDensityImageIsLeftToCairoAndStillAgrees) {
     Image fast(320, 120, 2), plain(320, 120, 2);
-    {
-        Canvasor c(fast);
-        Scene(c);
-    }
-    {
-        PlainCairo p(plain);
-        Scene(p);
-    }
+    DrawBothWays(fast, plain, [](auto& painter) { Scene(painter); });
     EXPECT_EQ(DevicePixelsDiffering(fast, plain), 0);
 }
 
@@ -299,14 +297,7 @@ template <class Painter> void FailingScene(Painter& p) {
 
 TEST(CanvasShortcuts, NothingIsDrawnOnceTheContextFails) {
     Image fast(60, 40), plain(60, 40);
-    {
-        Canvasor c(fast);
-        FailingScene(c);
-    }
-    {
-        PlainCairo p(plain);
-        FailingScene(p);
-    }
+    DrawBothWays(fast, plain, [](auto& painter) { FailingScene(painter); });
     EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
     EXPECT_EQ(fast.Pixel(5, 5), AsDrawn(Ground));
     EXPECT_EQ(fast.Pixel(25, 5), AsDrawn(Ground));
