@@ -32,8 +32,8 @@ Canvasor::Canvasor(Image& target)
         cairo_surface_flush(surface);
         pixels_ = cairo_image_surface_get_data(surface);
         stride_ = cairo_image_surface_get_stride(surface);
-        state.clipRight = cairo_image_surface_get_width(surface);
-        state.clipBottom = cairo_image_surface_get_height(surface);
+        state.clip.right = cairo_image_surface_get_width(surface);
+        state.clip.bottom = cairo_image_surface_get_height(surface);
     }
     // A scaled image (a high-density one) is left to cairo.
     state.exact =
@@ -79,8 +79,8 @@ void Canvasor::ApplyClip() const {
     // filled after it ended must survive.
     cairo_path_t* path = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, state.clipLeft - state.tx, state.clipTop - state.ty,
-                    state.clipRight - state.clipLeft, state.clipBottom - state.clipTop);
+    PixelRect const& c = state.clip;
+    cairo_rectangle(cr_, c.left - state.tx, c.top - state.ty, c.right - c.left, c.bottom - c.top);
     cairo_clip(cr_);
     if (path) {
         cairo_append_path(cr_, path);
@@ -89,11 +89,11 @@ void Canvasor::ApplyClip() const {
     state.clipApplied = true;
 }
 
-bool Canvasor::OnWholePixels(RectF const& r, int& left, int& top, int& right, int& bottom) const {
+std::optional<Canvasor::PixelRect> Canvasor::OnWholePixels(RectF const& r) const {
     State const& state = states_.back();
     // A context in error draws nothing more (an unmatched Restore, say); nor may the canvas.
     if (!state.exact || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
-        return false;
+        return std::nullopt;
     }
     double l = r.left + state.tx, t = r.top + state.ty;
     double rr = l + r.width, b = t + r.height;
@@ -101,14 +101,10 @@ bool Canvasor::OnWholePixels(RectF const& r, int& left, int& top, int& right, in
     constexpr double Limit = 1 << 22;
     if (!(std::fabs(l) < Limit && std::fabs(t) < Limit && std::fabs(rr) < Limit && std::fabs(b) < Limit) ||
         l != std::floor(l) || t != std::floor(t) || rr != std::floor(rr) || b != std::floor(b)) {
-        return false;
+        return std::nullopt;
     }
     // A rectangle of negative width or height covers the same pixels as its mirror, as in cairo.
-    left = int(std::min(l, rr));
-    top = int(std::min(t, b));
-    right = int(std::max(l, rr));
-    bottom = int(std::max(t, b));
-    return true;
+    return PixelRect{int(std::min(l, rr)), int(std::min(t, b)), int(std::max(l, rr)), int(std::max(t, b))};
 }
 
 namespace {
@@ -149,27 +145,24 @@ std::uint32_t OpaquePixel(ColorRGBA const& color) {
 } // namespace
 
 bool Canvasor::FillPixels(RectF const& r, ColorRGBA const& color) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (!(color.a >= 1.0f) || !OnWholePixels(r, left, top, right, bottom)) {
+    std::optional<PixelRect> onPixels = color.a >= 1.0f ? OnWholePixels(r) : std::nullopt;
+    if (!onPixels) {
         return false;
     }
-    State const& state = states_.back();
-    left = std::max(left, state.clipLeft);
-    top = std::max(top, state.clipTop);
-    right = std::min(right, state.clipRight);
-    bottom = std::min(bottom, state.clipBottom);
     cairo_new_path(cr_); // as a fill through cairo leaves it
-    if (left >= right || top >= bottom) {
+    PixelRect area = onPixels->Intersection(states_.back().clip);
+    if (area.IsEmpty()) {
         return true;
     }
     std::uint32_t pixel = OpaquePixel(color);
     cairo_surface_t* target = cairo_get_target(cr_);
     cairo_surface_flush(target);
-    for (int y = top; y < bottom; ++y) {
+    for (int y = area.top; y < area.bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels_ + std::ptrdiff_t(y) * stride_);
-        std::fill(row + left, row + right, pixel);
+        std::fill(row + area.left, row + area.right, pixel);
     }
-    cairo_surface_mark_dirty_rectangle(target, left, top, right - left, bottom - top);
+    cairo_surface_mark_dirty_rectangle(target, area.left, area.top, area.right - area.left,
+                                       area.bottom - area.top);
     return true;
 }
 
@@ -251,8 +244,7 @@ void Canvasor::FillRect(RectF const& r, LinearGradient const& gradient) {
     ApplyClip();
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (OnWholePixels(r, left, top, right, bottom)) {
+    if (OnWholePixels(r)) {
         if (cairo_surface_t* rendered = Rendered(r, gradient)) {
             cairo_set_source_surface(cr_, rendered, r.left, r.top);
             cairo_fill(cr_);
@@ -504,20 +496,14 @@ void Canvasor::Rotate(float radians) {
 }
 
 void Canvasor::ClipRect(RectF const& r) {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (OnWholePixels(r, left, top, right, bottom)) {
+    if (std::optional<PixelRect> onPixels = OnWholePixels(r)) {
         State& state = states_.back();
         cairo_new_path(cr_); // as clipping through cairo leaves it
-        left = std::max(left, state.clipLeft);
-        top = std::max(top, state.clipTop);
-        right = std::max(left, std::min(right, state.clipRight));
-        bottom = std::max(top, std::min(bottom, state.clipBottom));
-        if (left != state.clipLeft || top != state.clipTop || right != state.clipRight ||
-            bottom != state.clipBottom) {
-            state.clipLeft = left;
-            state.clipTop = top;
-            state.clipRight = right;
-            state.clipBottom = bottom;
+        PixelRect clip = onPixels->Intersection(state.clip);
+        clip.right = std::max(clip.left, clip.right); // an empty clip stays empty, not reversed
+        clip.bottom = std::max(clip.top, clip.bottom);
+        if (!(clip == state.clip)) {
+            state.clip = clip;
             state.clipApplied = false;
         }
         return;

@@ -7,6 +7,8 @@
 #include "host/ui/canvasor/Color.h"
 #include "host/ui/canvasor/Image.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,19 +104,32 @@ private:
     // transform turns or scales, the clip or the rectangle is not on whole pixels, the colour is
     // not opaque, or drawing goes into an opacity layer).
     bool FillPixels(RectF const& rect, ColorRGBA const& color);
+    // A rectangle of whole device pixels, from its left and top edges to (not including) its right
+    // and bottom ones; empty when they do not lie that way round.
+    struct PixelRect {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        PixelRect Intersection(PixelRect const& o) const {
+            return PixelRect{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+                             std::min(bottom, o.bottom)};
+        }
+        bool IsEmpty() const { return left >= right || top >= bottom; }
+        bool operator==(PixelRect const& o) const {
+            return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+        }
+    };
     // The rectangle in device pixels when the transform is a translation that puts it on whole
-    // pixels; false otherwise.
-    bool OnWholePixels(RectF const& rect, int& left, int& top, int& right, int& bottom) const;
+    // pixels; nothing otherwise.
+    std::optional<PixelRect> OnWholePixels(RectF const& rect) const;
 
     // What the canvas knows of cairo's state. Most drawing is rectangles on whole pixels under a
     // translation, clipped to whole-pixel rectangles (a node's bounds): while that holds ("exact"),
     // a clip is only noted and handed to cairo when something cairo draws needs it, and opaque
     // rectangles are filled without cairo. Saved and restored with cairo's own state.
     struct State {
-        bool exact = false;    // the transform a translation, the clip a whole-pixel rectangle
-        double tx = 0, ty = 0; // the translation, in device pixels
-        int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0; // device pixels
-        bool clipApplied = true;                                      // cairo clips to the rectangle already
+        bool exact = false;      // the transform a translation, the clip a whole-pixel rectangle
+        double tx = 0, ty = 0;   // the translation, in device pixels
+        PixelRect clip;          // in device pixels
+        bool clipApplied = true; // cairo clips to the rectangle already
     };
     cairo_t* cr_;
     unsigned char* pixels_ = nullptr; // the image's pixels when they can be written directly
