@@ -9,6 +9,7 @@
 #include "support/SnapshotOnFailure.h"
 #include "support/UserActions.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -341,6 +342,76 @@ TEST_F(TabWellTest, AResizeMovesTheItemsOnlyWhenTheScrollPositionMustChange) {
     }
     EXPECT_FLOAT_EQ(well->GetTabRect(0).left, well->GetTabMargin() - well->GetScrollOffset());
     EXPECT_TRUE(flyoutAtTheEnd());
+}
+
+TEST_F(TabWellTest, ResizedAcrossEveryWayOfFittingTheItemsStandWhereAnArrangementPutsThem) {
+    // A resize may leave items where they are; wherever it does, they must stand as if arranged:
+    // end to end from the scrolled start, at the lengths they want while those fit, at their
+    // minimums while not even those fit (the front one in view), and otherwise squeezed to end
+    // exactly where the room does.
+    well->AddTab(well->GetTabCount(), u"Program Monitor", false, true);
+    float margin = well->GetTabMargin();
+    std::vector<float> widths;
+    for (float w = 520; w > 60; w -= 7) {
+        widths.push_back(w); // narrowing step by step through every way of fitting
+    }
+    for (float w = 60; w < 520; w += 11) {
+        widths.push_back(w);
+    }
+    for (float w : {90.0f, 400.0f, 100.0f, 95.0f, 300.0f, 250.0f, 70.0f}) {
+        widths.push_back(w); // and jumps between them
+    }
+    for (std::size_t step = 0; step < widths.size(); ++step) {
+        float width = widths[step];
+        if (step % 9 == 0) {
+            well->SetFrontmost(long(step / 9) % well->GetTabCount());
+        }
+        well->UI_SetRect(RectF(0, 0, width, 30));
+        float room = width - margin - UI_TabWell::FlyoutLength;
+        float wanted = 0, least = 0, used = 0;
+        for (long i = 0; i < well->GetTabCount(); ++i) {
+            wanted += well->GetTab(i)->WantedLength();
+            least += well->GetTab(i)->MinimumLength();
+            used += well->GetTabRect(i).width;
+        }
+        EXPECT_FLOAT_EQ(well->GetTabRect(0).left, margin - well->GetScrollOffset()) << width;
+        for (long i = 1; i < well->GetTabCount(); ++i) {
+            EXPECT_FLOAT_EQ(well->GetTabRect(i).left,
+                            well->GetTabRect(i - 1).left + well->GetTabRect(i - 1).width)
+                << width;
+        }
+        for (long i = 0; i < well->GetTabCount(); ++i) {
+            float length = well->GetTabRect(i).width;
+            UI_TabItem const& item = *well->GetTab(i);
+            if (wanted <= room) {
+                EXPECT_FLOAT_EQ(length, item.WantedLength()) << width << ": item " << i;
+            } else if (least >= room) {
+                EXPECT_FLOAT_EQ(length, item.MinimumLength()) << width << ": item " << i;
+            } else {
+                EXPECT_GE(length, item.MinimumLength() - 0.01f) << width << ": item " << i;
+                EXPECT_LE(length, item.WantedLength() + 1) << width << ": item " << i;
+            }
+        }
+        if (wanted > room && least < room) {
+            EXPECT_FLOAT_EQ(used, std::floor(room)) << width << ": squeezed items end where the room does";
+        }
+        if (least > room) {
+            RectF front = well->GetTabRect(well->GetFrontmost());
+            if (front.width <= room) {
+                EXPECT_GE(front.left, margin - 0.01f) << width << ": the front tab is in view";
+                EXPECT_LE(front.left + front.width, margin + room + 0.01f)
+                    << width << ": the front tab is in view";
+            } else {
+                EXPECT_LT(front.left, margin + room) << width << ": some of the front tab shows";
+                EXPECT_GT(front.left + front.width, margin) << width << ": some of the front tab shows";
+            }
+            EXPECT_LE(well->GetScrollOffset(), least - room + 0.01f)
+                << width << ": scrolled no further than needed";
+        } else {
+            EXPECT_EQ(well->GetScrollOffset(), 0) << width << ": nothing to scroll";
+        }
+        EXPECT_FLOAT_EQ(well->GetFlyout()->UI_GetRect().left, width - UI_TabWell::FlyoutLength) << width;
+    }
 }
 
 TEST_F(TabWellTest, NarrowWellsSqueezeTheirTabsAndCutTheNamesInsideThem) {

@@ -425,26 +425,23 @@ void UI_TabWell::Arrange() {
     minimumItemsLength_ = leastTotal;
     minimumKnown_ = true;
     float room = std::max(0.0f, ItemsRoom());
-    enum class Mode { Wanted, Least, Squeezed } mode = Mode::Wanted;
+    Fit mode = FitFor(total, leastTotal, room);
     float factor = 1;
     float extraPixels = 0;
-    if (total > room) {
-        mode = leastTotal >= room ? Mode::Least : Mode::Squeezed;
-    }
-    squeezed_ = mode != Mode::Wanted;
+    fit_ = mode;
     // An item's length: what it wants, its minimum, or its share of the room at the factor.
     auto lengthOf = [&](UI_TabItem const& item) {
         switch (mode) {
-        case Mode::Wanted:
+        case Fit::Wanted:
             return item.wantedNow_;
-        case Mode::Least:
+        case Fit::Least:
             return item.leastNow_;
-        case Mode::Squeezed:
+        case Fit::Squeezed:
         default:
             return std::floor(std::max(item.leastNow_, item.wantedNow_ * factor));
         }
     };
-    if (mode == Mode::Squeezed) {
+    if (mode == Fit::Squeezed) {
         // Water-filling: items that would go below their minimum stay there; the others share what
         // is left in proportion to what they want. Each round holds more items, so it ends.
         factor = room / total;
@@ -499,13 +496,19 @@ void UI_TabWell::PlaceFlyout() {
 
 void UI_TabWell::UI_SizeChanged() {
     // The scroll position is kept within what the new size allows, and the items are arranged once.
-    // Items sit at offsets from the well's start that its length does not enter: while the scroll
-    // position holds, a resize moves only the flyout. (A relayout resizes every well; visiting each
-    // item would make it cost what all the tabs cost.)
-    // Squeezed items follow the well's length, so they are placed again whenever they are or would be.
+    // Items at the lengths they want, and items at their minimums, sit at offsets from the well's
+    // start that its length does not enter: while the scroll position and the way the items fit
+    // hold, a resize moves only the flyout. (A relayout resizes every well, and crowded wells are
+    // the common case in a crowded window; visiting each item would make it cost what all the tabs
+    // cost.) Squeezed items follow the well's length, so they are placed again whenever they are or
+    // would be.
     float scroll = std::clamp(scroll_, 0.0f, MostScroll());
-    if (scroll == scroll_ && itemsPlaced_ && batch_ == 0 && !squeezed_ && ItemsLength() <= ItemsRoom()) {
+    if (scroll == scroll_ && itemsPlaced_ && batch_ == 0 && fit_ != Fit::Squeezed &&
+        FitFor(ItemsLength(), MinimumItemsLength(), std::max(0.0f, ItemsRoom())) == fit_) {
         PlaceFlyout();
+        if (fit_ == Fit::Least && IsOverflowing() && front_ >= 0) {
+            ScrollToTab(front_); // as below: the front tab stays in view of the narrower well
+        }
         return;
     }
     scroll_ = scroll;

@@ -240,9 +240,13 @@ private:
     mutable bool minimumKnown_ = true;
     // Whether the items stand where the last arrangement put them (not while a batch defers it).
     bool itemsPlaced_ = false;
-    // Whether the last arrangement made items shorter than they want (their length then follows
-    // the well's).
-    bool squeezed_ = false;
+    // How the last arrangement fitted the items: at the lengths they want, at their minimums
+    // (scrolling), or squeezed in between. Only squeezed items follow the well's length.
+    enum class Fit { Wanted, Least, Squeezed };
+    static Fit FitFor(float wanted, float least, float room) {
+        return wanted <= room ? Fit::Wanted : least >= room ? Fit::Least : Fit::Squeezed;
+    }
+    Fit fit_ = Fit::Wanted;
 };
 
 // The strip of a tabless frame: a press on it reports its action (the frame's tear-off).
