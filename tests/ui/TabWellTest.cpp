@@ -402,8 +402,8 @@ TEST_F(TabWellTest, ResizedAcrossEveryWayOfFittingTheItemsStandWhereAnArrangemen
                 EXPECT_LE(front.left + front.width, margin + room + 0.01f)
                     << width << ": the front tab is in view";
             } else {
-                EXPECT_LT(front.left, margin + room) << width << ": some of the front tab shows";
-                EXPECT_GT(front.left + front.width, margin) << width << ": some of the front tab shows";
+                EXPECT_FLOAT_EQ(front.left, margin)
+                    << width << ": a front tab longer than the room shows its name";
             }
             EXPECT_LE(well->GetScrollOffset(), least - room + 0.01f)
                 << width << ": scrolled no further than needed";

@@ -407,7 +407,7 @@ bool UI_TabWell::ShouldDisplayTabless() const {
     return items_.size() == 1 && items_.front()->allowTabless;
 }
 
-void UI_TabWell::Arrange() {
+void UI_TabWell::Arrange(bool lengthsKept) {
     if (batch_ > 0) {
         arrangePending_ = true;
         itemsPlaced_ = false;
@@ -416,9 +416,14 @@ void UI_TabWell::Arrange() {
     // Items too long for the room are squeezed, in proportion to what they want but none below its
     // minimum, before any scrolling; only when even squeezed they do not fit, they keep their
     // minimums and the well scrolls. Nothing is stored on the way: a relayout arranges every well.
+    // Lengths taken by an arrangement still hold while it stands (every change to the items arranges
+    // them again, or marks them unplaced).
+    bool measure = !lengthsKept || !itemsPlaced_;
     float total = 0, leastTotal = 0;
     for (auto const& item : items_) {
-        item->TakeLengths();
+        if (measure) {
+            item->TakeLengths();
+        }
         total += item->wantedNow_;
         leastTotal += item->leastNow_;
     }
@@ -512,7 +517,7 @@ void UI_TabWell::UI_SizeChanged() {
         return;
     }
     scroll_ = scroll;
-    Arrange();
+    Arrange(true);
     if (IsOverflowing() && front_ >= 0) {
         ScrollToTab(front_); // a well that became too narrow keeps its front tab in view
     }
@@ -531,7 +536,7 @@ void UI_TabWell::ScrollBy(float delta) {
     float next = std::clamp(scroll_ + delta, 0.0f, MostScroll());
     if (next != scroll_) {
         scroll_ = next;
-        Arrange();
+        Arrange(true);
     }
 }
 
@@ -562,10 +567,12 @@ void UI_TabWell::ScrollToTab(long index) {
     float start = vertical_ ? r.top : r.left;
     float length = vertical_ ? r.height : r.width;
     float room = std::max(0.0f, ItemsRoom());
+    // A tab longer than the room shows its start, where its name is: scrolling to its end would
+    // hide the name, and a well that narrows and widens again would scroll back and forth.
     if (start < margin_) {
         ScrollBy(start - margin_);
     } else if (start + length > margin_ + room) {
-        ScrollBy(start + length - margin_ - room);
+        ScrollBy(std::min(start - margin_, start + length - margin_ - room));
     }
 }
 

@@ -202,7 +202,10 @@ public:
 
 private:
     void Report(int action, long index, RectT const* rect = nullptr);
-    void Arrange();
+    // Places the items along the well. When only the room or the scroll position changed since the
+    // last arrangement (lengthsKept), the lengths it took from the items still hold and are not
+    // taken again: a scroll or a resize then reads no item's name.
+    void Arrange(bool lengthsKept = false);
     void PlaceFlyout();
     float Along(PointF p) const { return vertical_ ? p.y : p.x; }
     float Length() const { return vertical_ ? UI_GetRect().height : UI_GetRect().width; }
