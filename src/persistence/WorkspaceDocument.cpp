@@ -774,7 +774,11 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         if (!window->IsMain()) {
             window->UI_Show(false);
         }
-        window->GetLayoutManager()->SetMaximizedFrame(nullptr);
+        // A maximised frame gives the others back first; without one there is nothing to give back,
+        // and laying out a tree that is about to be replaced would be work thrown away.
+        if (window->GetLayoutManager()->HasMaximizedFrame()) {
+            window->GetLayoutManager()->SetMaximizedFrame(nullptr);
+        }
     }
     // Windows are filled in the order of their records. A record missing from the numbering takes
     // its window all the same, while there are windows to take (none is made for it), and leaves it

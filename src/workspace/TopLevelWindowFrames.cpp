@@ -232,7 +232,11 @@ TabPanel* TopLevelWindow::GetLastTouchedTabPanel() const {
 
 void TopLevelWindow::ResetRootFrame(Splitter* splitter,
                                     std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
-    layoutManager_->SetMaximizedFrame(nullptr);
+    // Only a maximised frame has anything to end; laying out the outgoing tree otherwise would be
+    // a pass over every frame it held, all of which are about to go.
+    if (layoutManager_->HasMaximizedFrame()) {
+        layoutManager_->SetMaximizedFrame(nullptr);
+    }
     layoutManager_->SwapRoot(splitter);
     for (auto const& frame : frames) {
         frame->GetLMFrame()->SetLayoutManager(layoutManager_.get());
