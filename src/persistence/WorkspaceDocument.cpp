@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <unordered_set>
 
 namespace orvworkspace::workspace {
 
@@ -450,12 +449,17 @@ RectT LocalLayoutRect(TopLevelWindow const& window) {
 void InstallTree(TopLevelWindow& window, Splitter* root,
                  std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
     window.ResetRootFrame(root, frames);
-    std::unordered_set<UI_Node const*> built;
+    // One sorted block of pointers rather than a node per frame: a restore of many frames looks each
+    // child up once.
+    std::vector<UI_Node const*> built;
+    built.reserve(frames.size());
     for (auto const& frame : frames) {
-        built.insert(frame.get());
+        built.push_back(frame.get());
     }
-    window.ChildRemoveIf(
-        [&](UI_Node* child) { return dynamic_cast<WorkspaceFrame*>(child) && !built.count(child); });
+    std::sort(built.begin(), built.end());
+    window.ChildRemoveIf([&](UI_Node* child) {
+        return dynamic_cast<WorkspaceFrame*>(child) && !std::binary_search(built.begin(), built.end(), child);
+    });
 }
 
 // --- Paths ---
