@@ -229,6 +229,33 @@ TEST(PropListDocument, FragmentsNestInsideTextValues) {
     EXPECT_EQ(stateBack, state);
 }
 
+TEST(PropListDocument, AnEmptyListReadsBackEmptyAndNearMissesAreStillRead) {
+    // What the writer makes of an empty list (the state of a panel that keeps nothing) reads back
+    // as an empty list, replacing what the target held.
+    std::string empty;
+    PropList().OutputAsXMLFragment(empty);
+    PropList back = EveryKind();
+    ReadPropList(empty, back);
+    EXPECT_EQ(back, PropList());
+    // Other spellings of an empty list read the same; texts that only start or end like it are
+    // read in full, or refused when they are not lists at all.
+    for (std::string const& same : {std::string("<prop.list/>"), std::string("<prop.list>\n</prop.list>"),
+                                    std::string(" <prop.list>\r\n</prop.list>\r\n")}) {
+        PropList other = EveryKind();
+        ReadPropList(same, other);
+        EXPECT_EQ(other, PropList()) << same;
+    }
+    PropList one;
+    ReadPropList("<prop.list>\r\n<prop.pair><key>k</key><int>7</int></prop.pair>\r\n</prop.list>\r\n", one);
+    EXPECT_EQ(one.Size(), 1u);
+    for (std::string const& broken : {empty + "<prop.list>", std::string("<prop.list>\r\n</prop.lists>\r\n"),
+                                      std::string("<prop.list>\r\n")}) {
+        PropList untouched = EveryKind();
+        EXPECT_THROW(ReadPropList(broken, untouched), Error) << broken;
+        EXPECT_EQ(untouched, EveryKind()) << "a refused text leaves the list as it was";
+    }
+}
+
 TEST(PropListDocument, ReadPropListAcceptsAWholeDocument) {
     PropList list = EveryKind();
     PropList back;

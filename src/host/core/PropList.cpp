@@ -404,13 +404,13 @@ std::size_t PropList::EstimatedXMLSize() const {
 }
 
 void PropList::OutputAsXMLFragment(std::string& out) const {
-    out += "<prop.list>\r\n";
+    out += detail::ListOpen;
     for (Entry const& e : entries_) {
         AppendTextElement("<prop.pair>\r\n<key>", "</key>\r\n", e.key, out);
         WriteValue(e.value, out);
         out += "</prop.pair>\r\n";
     }
-    out += "</prop.list>\r\n";
+    out += detail::ListClose;
 }
 
 void PropList::WriteValue(Value const& value, std::string& out) {

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string_view>
 
 namespace orvcore::proplist {
 
@@ -349,6 +350,16 @@ void Parse(std::string& buffer, PropList& list, std::u16string const& sourceName
 } // namespace
 
 void ReadPropList(std::string const& text, PropList& list) {
+    // A panel with nothing of its own to keep saves an empty list, and a restore reads one back for
+    // every such tab: the writer's very text for it needs no element tree.
+    constexpr std::string_view open = detail::ListOpen, close = detail::ListClose;
+    std::string_view whole = text;
+    if (whole.size() == open.size() + close.size() && whole.substr(0, open.size()) == open &&
+        whole.substr(open.size()) == close) {
+        PropList empty;
+        list.Swap(empty);
+        return;
+    }
     std::string buffer = text;
     Parse(buffer, list, u"fragment", false);
 }

@@ -19,6 +19,9 @@ namespace orvcore::proplist::detail {
 inline constexpr char DocumentHead[] = "<?xml version='1.0'?>\r\n<prop.map version='4'>\r\n";
 inline constexpr char DocumentTail[] = "</prop.map>\r\n";
 inline constexpr char MapVersion[] = "4";
+// A list's opening and closing lines as the writer puts them.
+inline constexpr char ListOpen[] = "<prop.list>\r\n";
+inline constexpr char ListClose[] = "</prop.list>\r\n";
 
 // Appends text with the escaping described above.
 void AppendEscaped(std::string_view text, std::string& out);
