@@ -456,9 +456,10 @@ void InstallTree(TopLevelWindow& window, Splitter* root,
     for (auto const& frame : frames) {
         built.push_back(frame.get());
     }
-    std::sort(built.begin(), built.end());
+    std::sort(built.begin(), built.end(), std::less<>());
     window.ChildRemoveIf([&](UI_Node* child) {
-        return dynamic_cast<WorkspaceFrame*>(child) && !std::binary_search(built.begin(), built.end(), child);
+        return dynamic_cast<WorkspaceFrame*>(child) &&
+               !std::binary_search(built.begin(), built.end(), child, std::less<>());
     });
 }
 

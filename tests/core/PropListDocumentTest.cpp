@@ -248,8 +248,10 @@ TEST(PropListDocument, AnEmptyListReadsBackEmptyAndNearMissesAreStillRead) {
     PropList one;
     ReadPropList("<prop.list>\r\n<prop.pair><key>k</key><int>7</int></prop.pair>\r\n</prop.list>\r\n", one);
     EXPECT_EQ(one.Size(), 1u);
-    for (std::string const& broken : {empty + "<prop.list>", std::string("<prop.list>\r\n</prop.lists>\r\n"),
-                                      std::string("<prop.list>\r\n")}) {
+    for (std::string const& broken :
+         {empty + "<prop.list>", std::string("<prop.list>\r\n</prop.lists>\r\n"),
+          std::string("<prop.list>\r\n</prop.lisq>\r\n"), std::string("<prop.lisq>\r\n</prop.list>\r\n"),
+          std::string("<prop.list>\r\n")}) {
         PropList untouched = EveryKind();
         EXPECT_THROW(ReadPropList(broken, untouched), Error) << broken;
         EXPECT_EQ(untouched, EveryKind()) << "a refused text leaves the list as it was";

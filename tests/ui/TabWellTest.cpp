@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace orvtest;
 using namespace orvui::controls;
@@ -411,6 +412,56 @@ TEST_F(TabWellTest, ResizedAcrossEveryWayOfFittingTheItemsStandWhereAnArrangemen
             EXPECT_EQ(well->GetScrollOffset(), 0) << width << ": nothing to scroll";
         }
         EXPECT_FLOAT_EQ(well->GetFlyout()->UI_GetRect().left, width - UI_TabWell::FlyoutLength) << width;
+    }
+}
+
+TEST_F(TabWellTest, ChangesToItemsAtTheirMinimumsAreMeasuredAgainBeforeTheNextResizeOrScroll) {
+    // A resize or a scroll of a well whose items are at their minimums keeps the lengths the last
+    // arrangement took: every change to an item must leave them measured again, done at once or
+    // when a batch ends.
+    well->AddTab(well->GetTabCount(), u"Program Monitor", false, true);
+    well->AddTab(well->GetTabCount(), u"Audio Track Mixer", false, true);
+    auto check = [&](char const* what) {
+        for (float width : {150.0f, 180.0f, 160.0f}) {
+            well->UI_SetRect(RectF(0, 0, width, 30));
+            well->ScrollBy(7);
+            float least = 0;
+            for (long i = 0; i < well->GetTabCount(); ++i) {
+                least += well->GetTab(i)->MinimumLength();
+            }
+            ASSERT_GE(least, width - well->GetTabMargin() - UI_TabWell::FlyoutLength)
+                << what << ": not at minimums";
+            EXPECT_FLOAT_EQ(well->GetTabRect(0).left, well->GetTabMargin() - well->GetScrollOffset()) << what;
+            for (long i = 0; i < well->GetTabCount(); ++i) {
+                RectF r = well->GetTabRect(i);
+                EXPECT_FLOAT_EQ(r.width, well->GetTab(i)->MinimumLength()) << what << ", item " << i;
+                if (i > 0) {
+                    RectF before = well->GetTabRect(i - 1);
+                    EXPECT_FLOAT_EQ(r.left, before.left + before.width) << what << ", item " << i;
+                }
+            }
+        }
+    };
+    std::vector<std::pair<char const*, std::function<void()>>> changes{
+        {"a shorter name", [&] { well->UpdateTabName(1, u"M"); }},
+        {"the multi-pane mark", [&] { well->SetMultitab(2, true); }},
+        {"the lock", [&] { well->SetLockable(0, true); }},
+        {"no close box", [&] { well->SetCanClose(3, false); }},
+        {"a tab added", [&] { well->AddTab(1, u"Lumetri Scopes", false, true); }},
+        {"a tab moved", [&] { well->MoveTab(0, well->GetTabCount() - 1); }},
+        {"a tab removed", [&] { well->RemoveTab(2); }},
+        {"a longer name", [&] { well->UpdateTabName(0, u"Essential Graphics"); }},
+    };
+    check("at first");
+    for (auto const& [what, change] : changes) {
+        change();
+        check(what);
+        {
+            UI_TabWell::Batch batch(*well);
+            change(); // some changes repeat as no-ops; the others change the items again
+            well->UI_SetRect(RectF(0, 0, 170, 30));
+        }
+        check(what);
     }
 }
 

@@ -165,8 +165,8 @@ public:
 
     float GetScrollOffset() const { return scroll_; }
     void ScrollBy(float delta);
-    // Brings an item fully into view; while a batch is open, the front item is brought into view
-    // when it ends.
+    // Brings an item fully into view, or, when it is longer than the room, its start (where its
+    // name is); while a batch is open, the front item is brought into view when it ends.
     void ScrollToTab(long index);
 
     // Many changes in a row (a frame filled from a document, tabs moved in from another frame).
