@@ -354,6 +354,7 @@ bool WorkspaceFrame::ReanimateTab(boost::intrusive_ptr<TabPanel> const& panel) {
 }
 
 void WorkspaceFrame::DoGetTabData(TabDataList& visible, TabDataList& removed, TabDataList& hidden) const {
+    visible.reserve(visible.size() + std::size_t(GetTabCount()));
     for (long i = 0; i < GetTabCount(); ++i) {
         TabPanel* panel = GetTabPanel(i);
         visible.emplace_back(panel->GetTabType(), panel->SaveStateText());

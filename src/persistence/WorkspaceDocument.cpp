@@ -71,17 +71,10 @@ void SaveFrame(Frame const& frame, PropList& list, bool framesAsProxies) {
         return;
     }
     auto* host = static_cast<WorkspaceFrameBase*>(const_cast<Frame&>(frame).GetHostData());
+    // A list keeps its keys sorted; set in that order (as here and in a splitter's list), each key
+    // is appended instead of moving the ones after it.
     PropList* out = list.NewSubList("Frame");
-    out->SetValue("Vis", frame.IsFrameShown());
     out->SetValue("CurrTab", std::int32_t(host ? host->GetFrontTabIndex() : 0));
-    std::vector<std::string> types;
-    for (long i = 0; host && i < host->GetTabCount(); ++i) {
-        types.push_back(host->GetTabPanel(i)->GetTabType());
-    }
-    out->SetValue("TabIDs", types);
-    for (std::size_t j = 0; j < visible.size(); ++j) {
-        out->SetValue(Numbered("VisTabState-", j), visible[j].second);
-    }
     std::vector<std::string> reanimTypes;
     for (TabDataList const* group : {&hidden, &removed}) {
         for (auto const& entry : *group) {
@@ -91,6 +84,15 @@ void SaveFrame(Frame const& frame, PropList& list, bool framesAsProxies) {
     }
     if (!reanimTypes.empty()) {
         out->SetValue("ReanimTabs", reanimTypes);
+    }
+    std::vector<std::string> types;
+    for (long i = 0; host && i < host->GetTabCount(); ++i) {
+        types.push_back(host->GetTabPanel(i)->GetTabType());
+    }
+    out->SetValue("TabIDs", types);
+    out->SetValue("Vis", frame.IsFrameShown());
+    for (std::size_t j = 0; j < visible.size(); ++j) {
+        out->SetValue(Numbered("VisTabState-", j), visible[j].second);
     }
 }
 
@@ -110,14 +112,14 @@ void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies
     PropList* out = list.NewSubList("Splitter");
     out->SetValue("Orient", splitter.IsVertical());
     out->SetValue("Place", splitter.GetPlacement());
-    out->SetValue("Sub1Vis", splitter.IsLeftOrTopSubtreeVisible());
-    out->SetValue("Sub2Vis", splitter.IsRightOrBottomSubtreeVisible());
     if (splitter.GetLeftOrTop()) {
         SaveLayoutElement(splitter.GetLeftOrTop(), *out->NewSubList("Sub1"), framesAsProxies);
     }
+    out->SetValue("Sub1Vis", splitter.IsLeftOrTopSubtreeVisible());
     if (splitter.GetRightOrBottom()) {
         SaveLayoutElement(splitter.GetRightOrBottom(), *out->NewSubList("Sub2"), framesAsProxies);
     }
+    out->SetValue("Sub2Vis", splitter.IsRightOrBottomSubtreeVisible());
 }
 
 } // namespace
