@@ -459,9 +459,10 @@ void InstallTree(TopLevelWindow& window, Splitter* root,
         built.push_back(frame.get());
     }
     std::sort(built.begin(), built.end(), std::less<>());
+    // The kept frames are told by address first, which spares them the type test.
     window.ChildRemoveIf([&](UI_Node* child) {
-        return dynamic_cast<WorkspaceFrame*>(child) &&
-               !std::binary_search(built.begin(), built.end(), child, std::less<>());
+        return !std::binary_search(built.begin(), built.end(), child, std::less<>()) &&
+               dynamic_cast<WorkspaceFrame*>(child);
     });
 }
 
