@@ -16,6 +16,8 @@
 #include "workspace/TabPanel.h"
 #include "workspace/Workspace.h"
 
+#include <unordered_set>
+
 namespace orvworkspace::workspace {
 
 using namespace orvui::ui;
@@ -58,18 +60,24 @@ TopLevelWindow::TopLevelWindow(Workspace* workspace, bool interim, RectT const* 
 TopLevelWindow::~TopLevelWindow() = default;
 
 void TopLevelWindow::RetitleFromPanels() {
-    if (IsMain() || !GetPlatformWindow()) {
+    // A window being rebuilt (a restore suspends its redraws) is retitled once, when it is done:
+    // each frame brought in would otherwise retitle it from all the frames before it.
+    if (IsMain() || !GetPlatformWindow() || GetRedrawSuspension() > 0) {
         return;
     }
+    // One walk over the frames, each front panel's name once, in frame order. (Asking for the
+    // frames by number walks the children for each of them, which made a window of many frames
+    // take seconds to fill.)
     std::u16string title;
-    for (unsigned long f = 0; f < GetFrameCount(); ++f) {
-        WorkspaceFrame* frame = GetFrame(f);
+    std::unordered_set<std::u16string> named;
+    for (std::size_t i = 0; i < ChildSize(); ++i) {
+        auto* frame = dynamic_cast<WorkspaceFrame*>(ChildGet(i));
         TabPanel* front = frame ? frame->GetFrontTabPanel() : nullptr;
         if (!front) {
             continue;
         }
         std::u16string name = front->GetDisplayName();
-        if (!name.empty() && title.find(name) == std::u16string::npos) {
+        if (!name.empty() && named.insert(name).second) {
             title += (title.empty() ? u"" : u", ") + name;
         }
     }

@@ -58,6 +58,9 @@ TEST_F(ClosedWindowMemory, AClosedWindowComesBackForItsPanelTypes) {
     EXPECT_EQ(back->UI_GetGlobalStructureRect(), RectT(300, 250, 600, 400));
     ASSERT_EQ(back->GetFrameCount(), 1u);
     EXPECT_EQ(Painted(back->GetFrame(0)->GetFrontTabPanel())->state, "bus 4");
+    // Titled once it is rebuilt, from the panel it shows.
+    EXPECT_EQ(Desktop::Get().GetTitle(back->GetPlatformWindow()),
+              back->GetFrame(0)->GetFrontTabPanel()->GetDisplayName());
     // The scope's frame waits in its place, the kept panel in it.
     EXPECT_TRUE(back->CanReanimateFrame(scope));
     ASSERT_TRUE(back->ReanimateFrame(scope));

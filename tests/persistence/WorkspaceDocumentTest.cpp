@@ -149,6 +149,10 @@ TEST_F(WorkspaceDocument, AFreshWorkspaceRestoresTheSameDocument) {
     EXPECT_TRUE(doc == again) << Xml(again);
     ASSERT_EQ(workspace->GetWindows().size(), 2u);
     EXPECT_EQ(Painted(workspace->GetWindows()[0]->GetFrame(1)->GetTabPanel(1))->state, "solo");
+    // The floating window, made anew, is titled from the panel it shows once it is filled.
+    TopLevelWindow* floating = workspace->GetWindows()[1];
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()),
+              floating->GetFrame(0)->GetFrontTabPanel()->GetDisplayName());
 }
 
 TEST_F(WorkspaceDocument, OtherVersionsAreRefusedAndChangeNothing) {

@@ -127,6 +127,26 @@ TEST_F(WorkspaceScenario, AFloatingWindowsTitleFollowsThePanelsItShowsInFront) {
               second->GetFrontTabPanel()->GetDisplayName());
 }
 
+TEST_F(WorkspaceScenario, AFloatingWindowsTitleNamesEachFrontPanelOnceWhateverTheOtherNamesHold) {
+    TopLevelWindowP floating = Float("V(editor,browser)", RectT(1100, 100, 600, 300));
+    TabPanel* first = floating->GetFrame(0)->GetFrontTabPanel();
+    TabPanel* second = floating->GetFrame(1)->GetFrontTabPanel();
+    auto title = [&] {
+        floating->RetitleFromPanels();
+        return Desktop::Get().GetTitle(floating->GetPlatformWindow());
+    };
+    // A name inside another is a name of its own, in either order.
+    first->SetName(u"Audio Meters");
+    second->SetName(u"Audio");
+    EXPECT_EQ(title(), u"Audio Meters, Audio");
+    first->SetName(u"Audio");
+    second->SetName(u"Audio Meters");
+    EXPECT_EQ(title(), u"Audio, Audio Meters");
+    // The same name twice is named once.
+    second->SetName(u"Audio");
+    EXPECT_EQ(title(), u"Audio");
+}
+
 TEST_F(WorkspaceScenario, AnUndockedPanelWithAHeightOnlyWishKeepsItsWidth) {
     LeavesWindows(2);
     boost::intrusive_ptr<TabPanel> strip(new SizedPanel(workspace.get(), {PointT(0, 120)}));
