@@ -310,8 +310,9 @@ std::optional<MergedPanelType> PlaceInLargestFrame(Workspace& workspace, std::st
     WorkspaceFrame* largest = nullptr;
     long largestArea = -1;
     for (TopLevelWindow* window : workspace.GetWindows()) {
-        for (unsigned long f = 0; f < window->GetFrameCount(); ++f) {
-            WorkspaceFrame* frame = window->GetFrame(f);
+        // One walk over the window's children: asking for its frames by number walks them for each.
+        for (std::size_t i = 0; i < window->ChildSize(); ++i) {
+            auto* frame = dynamic_cast<WorkspaceFrame*>(window->ChildGet(i));
             if (!frame || frame->GetTabCount() == 0) {
                 continue;
             }
