@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace orvworkspace::workspace;
 using orvui::ui::Desktop;
@@ -37,6 +39,35 @@ BENCHMARK(BM_ResizeMainWindow)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// Filling a floating window with n frames one by one, as a host that lays out a window of its own
+// does (the main window holds one frame). A floating window is titled from the panels its frames
+// show, so each frame that comes in retitles it.
+void BM_FillFloatingWindow(benchmark::State& state) {
+    int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BenchWorkspace bench(1, {"plain"});
+            RectT rect(0, 0, 2560, 1600);
+            boost::intrusive_ptr<TopLevelWindow> floating = bench.workspace->AddTopLevelWindow(false, &rect);
+            state.ResumeTiming();
+            orvbench::BuildBalanced(*floating, n, [](int) { return std::vector<std::string>{"plain"}; });
+            state.PauseTiming();
+            if (floating->GetFrameCount() != static_cast<unsigned long>(n)) {
+                state.SkipWithError("the layout refused frames");
+            }
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillFloatingWindow)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +82,14 @@ int main(int argc, char** argv) {
     std::printf("1024 frames: %.2f ms (target at most 6)\n", ms(1024));
     if (ms(256) > 0) {
         std::printf("resize(1024) / resize(256): %.2f (linear is 4)\n", ms(1024) / ms(256));
+    }
+    auto fill = [&](int n) { return reporter.Seconds("BM_FillFloatingWindow/" + std::to_string(n)) * 1e3; };
+    std::printf("\nfilling a floating window frame by frame, milliseconds (median):\n");
+    for (int n : {64, 256, 1024}) {
+        std::printf("  %5d frames: %8.3f ms  (%6.2f us per frame)\n", n, fill(n), fill(n) * 1e3 / n);
+    }
+    if (fill(256) > 0) {
+        std::printf("fill(1024) / fill(256): %.2f (linear is 4)\n", fill(1024) / fill(256));
     }
     benchmark::Shutdown();
     return 0;

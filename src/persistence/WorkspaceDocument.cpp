@@ -609,7 +609,6 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
         }
         ~RedrawsSuspended() {
             window.SuspendRedraws(false);
-            window.RetitleFromPanels(); // held back while the frames came in
             window.UI_Invalidate();
         }
     } suspended(window);

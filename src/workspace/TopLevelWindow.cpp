@@ -57,17 +57,26 @@ TopLevelWindow::TopLevelWindow(Workspace* workspace, bool interim, RectT const* 
     layoutManager_->SetContainingRect(ClientLocalRect());
 }
 
-TopLevelWindow::~TopLevelWindow() = default;
+TopLevelWindow::~TopLevelWindow() {
+    // The title's source is this window: the title it last gave stays, up to date.
+    if (!IsMain() && GetPlatformWindow()) {
+        orvui::ui::Desktop& desktop = orvui::ui::Desktop::Get();
+        desktop.SetTitle(GetPlatformWindow(), desktop.GetTitle(GetPlatformWindow()));
+    }
+}
 
 void TopLevelWindow::RetitleFromPanels() {
-    // A window being rebuilt (a restore suspends its redraws) is retitled once, when it is done:
-    // each frame brought in would otherwise retitle it from all the frames before it.
-    if (IsMain() || !GetPlatformWindow() || GetRedrawSuspension() > 0) {
+    // The title is made when it is next read or painted: a window filled frame by frame would
+    // otherwise be retitled from all the frames before each one that comes in.
+    if (IsMain() || !GetPlatformWindow()) {
         return;
     }
+    orvui::ui::Desktop::Get().SetTitleSource(GetPlatformWindow(), [this] { return TitleFromPanels(); });
+}
+
+std::u16string TopLevelWindow::TitleFromPanels() const {
     // One walk over the frames, each front panel's name once, in frame order. (Asking for the
-    // frames by number walks the children for each of them, which made a window of many frames
-    // take seconds to fill.)
+    // frames by number walks the children for each of them.)
     std::u16string title;
     std::unordered_set<std::u16string> named;
     for (std::size_t i = 0; i < ChildSize(); ++i) {
@@ -81,7 +90,7 @@ void TopLevelWindow::RetitleFromPanels() {
             title += (title.empty() ? u"" : u", ") + name;
         }
     }
-    orvui::ui::Desktop::Get().SetTitle(GetPlatformWindow(), title);
+    return title;
 }
 
 bool TopLevelWindow::GetSplitterSnappingEnabled() {

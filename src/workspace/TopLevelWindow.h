@@ -47,7 +47,8 @@ public:
     bool IsMain() const { return main_; }
     // A floating window is made with an empty title; it then takes the names of the panels its
     // frames show in front ("Effects", "Effects, Info"), so that a person can tell the windows
-    // apart. The main window keeps the host's title.
+    // apart. The main window keeps the host's title. The title is made when it is next read or
+    // painted, so many changes in a row cost one.
     void RetitleFromPanels();
     bool IsInterim() const { return interim_; }
     bool AcceptsTabs() const { return acceptsTabs_; }
@@ -180,6 +181,8 @@ protected:
 private:
     // Makes a frame from elsewhere (another window, or none) one of this window's.
     void AdoptFrame(WorkspaceFrame* frame);
+    // The names of the panels its frames show in front, each once, in frame order.
+    std::u16string TitleFromPanels() const;
     RectT ClientRectInScreen() const;
     RectT ClientLocalRect() const;
     RectT AreaWithoutStaticFrames() const;

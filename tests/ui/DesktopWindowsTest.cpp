@@ -526,3 +526,41 @@ TEST_F(DesktopTest, APlacementOnAMonitorThatIsGoneComesBackOnTheNearestOne) {
     desktop().SetPlacement(w->GetPlatformWindow(), onSecond);
     EXPECT_EQ(w->UI_GetGlobalStructureRect(), RectT(1800, 500, 600, 400));
 }
+
+TEST_F(DesktopTest, ATitleThatFollowsItsWindowIsMadeOnlyWhenReadOrPainted) {
+    auto window = MakeWindow(RectT(0, 0, 400, 300));
+    NativeWindow w = window->GetPlatformWindow();
+    int made = 0;
+    std::u16string name = u"Effects";
+    auto source = [&] {
+        ++made;
+        return name;
+    };
+    desktop().SetTitleSource(w, source);
+    EXPECT_EQ(made, 0) << "nothing has asked for the title yet";
+    EXPECT_EQ(desktop().GetTitle(w), u"Effects");
+    EXPECT_EQ(desktop().GetTitle(w), u"Effects");
+    EXPECT_EQ(made, 1) << "an unchanged title is not made again";
+
+    // Many changes in a row cost one title, made from the state at the time it is read.
+    name = u"Effects, Info";
+    for (int i = 0; i < 100; ++i) {
+        desktop().SetTitleSource(w, source);
+    }
+    EXPECT_EQ(desktop().GetTitle(w), u"Effects, Info");
+    EXPECT_EQ(made, 2);
+
+    // Painting the title bar makes the title; reading it afterwards does not make it again.
+    name = u"Info";
+    desktop().SetTitleSource(w, source);
+    (void)desktop().WindowImage(w);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(desktop().GetTitle(w), u"Info");
+    EXPECT_EQ(made, 3);
+
+    // A fixed title replaces the source until the window follows its contents again.
+    desktop().SetTitle(w, u"Fixed");
+    name = u"Ignored";
+    EXPECT_EQ(desktop().GetTitle(w), u"Fixed");
+    EXPECT_EQ(made, 3);
+}

@@ -262,14 +262,38 @@ void Desktop::SetExStyle(NativeWindow w, std::uint32_t exStyle) {
 }
 
 std::u16string Desktop::GetTitle(NativeWindow w) const {
-    NativeWindowRecord const* record = Find(w);
-    return record ? record->title : std::u16string();
+    // Reading a title that follows the window's contents brings it up to date first.
+    NativeWindowRecord* record = const_cast<Desktop*>(this)->Find(w);
+    if (!record) {
+        return std::u16string();
+    }
+    ResolveTitle(*record);
+    return record->title;
 }
 
 void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
-    if (NativeWindowRecord* record = Find(w); record && record->title != title) {
-        record->title = title;
-        record->dirty = true;
+    if (NativeWindowRecord* record = Find(w)) {
+        record->titleSource = nullptr;
+        record->titleStale = false;
+        if (record->title != title) {
+            record->title = title;
+            record->dirty = true;
+        }
+    }
+}
+
+void Desktop::SetTitleSource(NativeWindow w, std::function<std::u16string()> source) {
+    if (NativeWindowRecord* record = Find(w)) {
+        record->titleSource = std::move(source);
+        record->titleStale = record->titleSource != nullptr;
+        record->dirty = true; // the title bar may read differently
+    }
+}
+
+void Desktop::ResolveTitle(NativeWindowRecord& record) {
+    if (record.titleStale && record.titleSource) {
+        record.titleStale = false;
+        record.title = record.titleSource();
     }
 }
 

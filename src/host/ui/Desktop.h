@@ -59,6 +59,10 @@ struct WindowPlacement {
 struct NativeWindowRecord {
     NativeWindow handle = 0;
     std::u16string title;
+    // A title that follows the window's contents: asked for when the title is next read or drawn,
+    // so that many changes in a row cost one title (see Desktop::SetTitleSource).
+    std::function<std::u16string()> titleSource;
+    bool titleStale = false;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     NativeWindow owner = 0;
@@ -135,6 +139,9 @@ public:
     std::u16string GetTitle(NativeWindow w) const;
     // Renames a window; its title bar is painted again.
     void SetTitle(NativeWindow w, std::u16string const& title);
+    // The window's title follows its contents: the source gives it when the title is next read or
+    // painted. Call again on every change that may alter it; SetTitle puts a fixed title back.
+    void SetTitleSource(NativeWindow w, std::function<std::u16string()> source);
     unsigned long GetWindowThreadId(NativeWindow w) const;
     static unsigned long CurrentThreadId() { return 1; }
     void SetProperty(NativeWindow w, std::string const& name, void* value);
@@ -327,6 +334,8 @@ private:
     enum class Drag { None, Move, Resize };
 
     NativeWindowRecord* Find(NativeWindow w);
+    // Brings a title that follows its window's contents up to date.
+    static void ResolveTitle(NativeWindowRecord& record);
     // The active window went (hidden or destroyed): its owner, or the topmost window that shows,
     // takes the keyboard.
     void ActivateAfter(NativeWindow gone, NativeWindow owner);

@@ -175,6 +175,7 @@ void Desktop::PaintWindow(NativeWindow w) {
         Canvasor c(image);
         RectT client = GetClientRect(top);
         if ((record->style & style::Caption) == style::Caption) {
+            ResolveTitle(*record);
             DrawChrome(c, *record, client);
         }
         RectF clientArea(float(client.left - r.left), float(client.top - r.top), float(client.width),
