@@ -52,6 +52,8 @@ void BM_FillFloatingWindow(benchmark::State& state) {
             boost::intrusive_ptr<TopLevelWindow> floating = bench.workspace->AddTopLevelWindow(false, &rect);
             state.ResumeTiming();
             orvbench::BuildBalanced(*floating, n, [](int) { return std::vector<std::string>{"plain"}; });
+            // The title, made once now, is part of the cost.
+            benchmark::DoNotOptimize(Desktop::Get().GetTitle(floating->GetPlatformWindow()));
             state.PauseTiming();
             if (floating->GetFrameCount() != static_cast<unsigned long>(n)) {
                 state.SkipWithError("the layout refused frames");

@@ -609,6 +609,7 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
         }
         ~RedrawsSuspended() {
             window.SuspendRedraws(false);
+            window.RetitleFromPanels(); // old frames left without a word
             window.UI_Invalidate();
         }
     } suspended(window);

@@ -58,10 +58,10 @@ TopLevelWindow::TopLevelWindow(Workspace* workspace, bool interim, RectT const* 
 }
 
 TopLevelWindow::~TopLevelWindow() {
-    // The title's source is this window: the title it last gave stays, up to date.
+    // The title's source is this window: it goes first, without being asked (a window on its way
+    // out calls no panel's code), and the title it last gave stays.
     if (!IsMain() && GetPlatformWindow()) {
-        orvui::ui::Desktop& desktop = orvui::ui::Desktop::Get();
-        desktop.SetTitle(GetPlatformWindow(), desktop.GetTitle(GetPlatformWindow()));
+        orvui::ui::Desktop::Get().SetTitleSource(GetPlatformWindow(), nullptr);
     }
 }
 

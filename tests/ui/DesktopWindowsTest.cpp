@@ -564,3 +564,31 @@ TEST_F(DesktopTest, ATitleThatFollowsItsWindowIsMadeOnlyWhenReadOrPainted) {
     EXPECT_EQ(desktop().GetTitle(w), u"Fixed");
     EXPECT_EQ(made, 3);
 }
+
+TEST_F(DesktopTest, ATitleSourceGoesWithItsObjectAndGivesWayToATitleSetWhileItRuns) {
+    auto window = MakeWindow(RectT(0, 0, 400, 300));
+    NativeWindow w = window->GetPlatformWindow();
+    int made = 0;
+    auto source = [&] {
+        ++made;
+        return std::u16string(u"Made");
+    };
+    desktop().SetTitleSource(w, source);
+    EXPECT_EQ(desktop().GetTitle(w), u"Made");
+    // The object leaves its window: the source speaks for it, so it goes too, never asked again,
+    // and the window keeps the title it last had.
+    desktop().SetTitleSource(w, source);
+    NativeWindow kept = window->UI_DetachOSWindow();
+    ASSERT_EQ(kept, w);
+    EXPECT_EQ(desktop().GetTitle(w), u"Made");
+    EXPECT_EQ(made, 1);
+
+    // A source that sets a title of its own while it runs loses to it.
+    desktop().SetTitleSource(w, [&] {
+        desktop().SetTitle(w, u"Fixed");
+        return std::u16string(u"Made");
+    });
+    EXPECT_EQ(desktop().GetTitle(w), u"Fixed");
+    EXPECT_EQ(desktop().GetTitle(w), u"Fixed");
+    desktop().DestroyNativeWindow(w);
+}

@@ -147,6 +147,31 @@ TEST_F(WorkspaceScenario, AFloatingWindowsTitleNamesEachFrontPanelOnceWhateverTh
     EXPECT_EQ(title(), u"Audio");
 }
 
+TEST_F(WorkspaceScenario, AFloatingWindowOnItsWayOutAsksNoPanelForItsName) {
+    // A panel's name is host code; a window going away (perhaps as its workspace ends, after the
+    // host's own objects) must not call it.
+    struct NamingPanel : TabPanel {
+        NamingPanel(Workspace* ws, int& asked)
+            : TabPanel(ws, nullptr, true, "naming", u"Naming")
+            , asked_(asked) {}
+        std::u16string GetDisplayName() const override {
+            ++asked_;
+            return u"Naming";
+        }
+        int& asked_;
+    };
+    int asked = 0;
+    TopLevelWindowP floating = Float("editor", RectT(1100, 100, 500, 300));
+    boost::intrusive_ptr<TabPanel> naming(new NamingPanel(workspace.get(), asked));
+    floating->GetFrame(0)->AddTab(naming, true);
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), u"Naming");
+    floating->RetitleFromPanels(); // the title is out of date again
+    asked = 0;
+    ASSERT_TRUE(workspace->RemoveWindow(floating.get(), false));
+    floating.reset();
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(WorkspaceScenario, AnUndockedPanelWithAHeightOnlyWishKeepsItsWidth) {
     LeavesWindows(2);
     boost::intrusive_ptr<TabPanel> strip(new SizedPanel(workspace.get(), {PointT(0, 120)}));

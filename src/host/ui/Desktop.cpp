@@ -200,6 +200,13 @@ void Desktop::SetObject(NativeWindow w, OS_Window* object) {
         if (OS_Window* previous = record->object; previous && previous != object) {
             previous->NativeDestroyed();
         }
+        if (record->object != object) {
+            // A title source speaks for the object the window leaves: the window keeps the title it
+            // last had, and nothing calls the object that went.
+            record->titleSource = nullptr;
+            record->titleStale = false;
+            ++record->titleGeneration;
+        }
         record->object = object;
         record->properties[OS_Window::PropertyName] = object;
     }
@@ -263,18 +270,16 @@ void Desktop::SetExStyle(NativeWindow w, std::uint32_t exStyle) {
 
 std::u16string Desktop::GetTitle(NativeWindow w) const {
     // Reading a title that follows the window's contents brings it up to date first.
-    NativeWindowRecord* record = const_cast<Desktop*>(this)->Find(w);
-    if (!record) {
-        return std::u16string();
-    }
-    ResolveTitle(*record);
-    return record->title;
+    const_cast<Desktop*>(this)->ResolveTitle(w);
+    NativeWindowRecord const* record = Find(w);
+    return record ? record->title : std::u16string();
 }
 
 void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
     if (NativeWindowRecord* record = Find(w)) {
         record->titleSource = nullptr;
         record->titleStale = false;
+        ++record->titleGeneration;
         if (record->title != title) {
             record->title = title;
             record->dirty = true;
@@ -286,14 +291,35 @@ void Desktop::SetTitleSource(NativeWindow w, std::function<std::u16string()> sou
     if (NativeWindowRecord* record = Find(w)) {
         record->titleSource = std::move(source);
         record->titleStale = record->titleSource != nullptr;
+        ++record->titleGeneration;
         record->dirty = true; // the title bar may read differently
     }
 }
 
-void Desktop::ResolveTitle(NativeWindowRecord& record) {
-    if (record.titleStale && record.titleSource) {
-        record.titleStale = false;
-        record.title = record.titleSource();
+void Desktop::ResolveTitle(NativeWindow w) {
+    NativeWindowRecord* record = Find(w);
+    if (!record || !record->titleStale || !record->titleSource) {
+        return;
+    }
+    // The source runs the host's code (panel names): it may read the title again (which finds it
+    // no longer stale and gives the last one), set another title or source, or even close the
+    // window. So it runs from a copy, and its title is kept only when nothing was set meanwhile.
+    record->titleStale = false;
+    unsigned long generation = record->titleGeneration;
+    std::function<std::u16string()> source = record->titleSource;
+    std::u16string title;
+    try {
+        title = source();
+    } catch (...) {
+        if (NativeWindowRecord* still = Find(w); still && still->titleGeneration == generation) {
+            still->titleStale = true; // asked again next time
+        }
+        throw;
+    }
+    record = Find(w);
+    if (record && record->titleGeneration == generation && record->title != title) {
+        record->title = std::move(title);
+        record->dirty = true;
     }
 }
 

@@ -63,6 +63,9 @@ struct NativeWindowRecord {
     // so that many changes in a row cost one title (see Desktop::SetTitleSource).
     std::function<std::u16string()> titleSource;
     bool titleStale = false;
+    // Counts every setting of the title or its source, so that a title made while another was
+    // set (by the source itself, say) does not overwrite it.
+    unsigned long titleGeneration = 0;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     NativeWindow owner = 0;
@@ -335,7 +338,7 @@ private:
 
     NativeWindowRecord* Find(NativeWindow w);
     // Brings a title that follows its window's contents up to date.
-    static void ResolveTitle(NativeWindowRecord& record);
+    void ResolveTitle(NativeWindow w);
     // The active window went (hidden or destroyed): its owner, or the topmost window that shows,
     // takes the keyboard.
     void ActivateAfter(NativeWindow gone, NativeWindow owner);

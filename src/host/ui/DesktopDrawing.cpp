@@ -155,6 +155,7 @@ void Desktop::PaintWindow(NativeWindow w) {
     orvcore::debug::ScopedProfileTimer timer("paint window");
     orvcore::threads::ActivityScope busy("paint");
     NativeWindow top = TopLevelOf(w);
+    ResolveTitle(top); // before anything of the window is held: the title's source runs host code
     NativeWindowRecord* record = Find(top);
     if (!record) {
         return;
@@ -175,7 +176,6 @@ void Desktop::PaintWindow(NativeWindow w) {
         Canvasor c(image);
         RectT client = GetClientRect(top);
         if ((record->style & style::Caption) == style::Caption) {
-            ResolveTitle(*record);
             DrawChrome(c, *record, client);
         }
         RectF clientArea(float(client.left - r.left), float(client.top - r.top), float(client.width),

@@ -443,7 +443,7 @@ void SdlBackend::Present() {
         RectT d = ToDevice(r);
         SDL_Window*& window = windows_[w];
         if (!window) {
-            window = SDL_CreateWindow(orvcore::utility::UTF16to8(record->title).c_str(), d.left, d.top,
+            window = SDL_CreateWindow(orvcore::utility::UTF16to8(desktop.GetTitle(w)).c_str(), d.left, d.top,
                                       d.width, d.height, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
             if (!window) {
                 windows_.erase(w);
