@@ -19,6 +19,12 @@ using orvbench::BenchWorkspace;
 
 namespace {
 
+// The sizes every benchmark here runs at, five times each.
+void AtEachSize(benchmark::internal::Benchmark* b) {
+    b->Arg(64)->Arg(256)->Arg(1024)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMillisecond);
+}
+
 void BM_ResizeMainWindow(benchmark::State& state) {
     BenchWorkspace bench(int(state.range(0)), {"plain"});
     if (bench.frames != static_cast<unsigned long>(state.range(0))) {
@@ -31,13 +37,7 @@ void BM_ResizeMainWindow(benchmark::State& state) {
         Desktop::Get().SetWindowRect(bench.app, large ? BenchWorkspace::Large : BenchWorkspace::Smaller);
     }
 }
-BENCHMARK(BM_ResizeMainWindow)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResizeMainWindow)->Apply(AtEachSize);
 
 // Filling a floating window with n frames one by one, as a host that lays out a window of its own
 // does (the main window holds one frame). A floating window is titled from the panels its frames
@@ -62,13 +62,7 @@ void BM_FillFloatingWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FillFloatingWindow)
-    ->Arg(64)
-    ->Arg(256)
-    ->Arg(1024)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillFloatingWindow)->Apply(AtEachSize);
 
 } // namespace
 
