@@ -238,6 +238,9 @@ void WorkspaceFrame::ShowOnTab(TabPanel const& panel, void (UI_TabWell::*show)(l
 
 void WorkspaceFrame::TabPanelNameChanged(TabPanel const& panel) {
     ShowOnTab(panel, &UI_TabWell::UpdateTabName, &TabPanel::GetDisplayName);
+    if (TopLevelWindow* window = GetTopLevelWindow()) {
+        window->RetitleFromPanels(); // a floating window is named after its front panels
+    }
 }
 
 void WorkspaceFrame::TabColorChanged(TabPanel const& panel) {

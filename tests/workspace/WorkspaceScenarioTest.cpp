@@ -125,6 +125,9 @@ TEST_F(WorkspaceScenario, AFloatingWindowsTitleFollowsThePanelsItShowsInFront) {
     floating->RemoveFrame(floating->GetFrame(0), false);
     EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()),
               second->GetFrontTabPanel()->GetDisplayName());
+    second->GetFrontTabPanel()->SetName(u"Renamed");
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), u"Renamed")
+        << "a renamed panel renames it";
 }
 
 TEST_F(WorkspaceScenario, AFloatingWindowsTitleNamesEachFrontPanelOnceWhateverTheOtherNamesHold) {
