@@ -203,9 +203,7 @@ void Desktop::SetObject(NativeWindow w, OS_Window* object) {
         if (record->object != object) {
             // A title source speaks for the object the window leaves: the window keeps the title it
             // last had, and nothing calls the object that went.
-            record->titleSource = nullptr;
-            record->titleStale = false;
-            ++record->titleGeneration;
+            ReplaceTitleSource(*record, nullptr);
         }
         record->object = object;
         record->properties[OS_Window::PropertyName] = object;
@@ -277,9 +275,7 @@ std::u16string Desktop::GetTitle(NativeWindow w) const {
 
 void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
     if (NativeWindowRecord* record = Find(w)) {
-        record->titleSource = nullptr;
-        record->titleStale = false;
-        ++record->titleGeneration;
+        ReplaceTitleSource(*record, nullptr);
         if (record->title != title) {
             record->title = title;
             record->dirty = true;
@@ -289,11 +285,15 @@ void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
 
 void Desktop::SetTitleSource(NativeWindow w, std::function<std::u16string()> source) {
     if (NativeWindowRecord* record = Find(w)) {
-        record->titleSource = std::move(source);
-        record->titleStale = record->titleSource != nullptr;
-        ++record->titleGeneration;
+        ReplaceTitleSource(*record, std::move(source));
         record->dirty = true; // the title bar may read differently
     }
+}
+
+void Desktop::ReplaceTitleSource(NativeWindowRecord& record, std::function<std::u16string()> source) {
+    record.titleSource = std::move(source);
+    record.titleStale = record.titleSource != nullptr;
+    ++record.titleGeneration;
 }
 
 void Desktop::ResolveTitle(NativeWindow w) {

@@ -339,6 +339,8 @@ private:
     NativeWindowRecord* Find(NativeWindow w);
     // Brings a title that follows its window's contents up to date.
     void ResolveTitle(NativeWindow w);
+    // Puts a title source (or none) in place; a title made by the one it replaces is not kept.
+    static void ReplaceTitleSource(NativeWindowRecord& record, std::function<std::u16string()> source);
     // The active window went (hidden or destroyed): its owner, or the topmost window that shows,
     // takes the keyboard.
     void ActivateAfter(NativeWindow gone, NativeWindow owner);
