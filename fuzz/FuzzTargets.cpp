@@ -3,6 +3,7 @@
 #include "host/core/Error.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
+#include "host/core/PropListXml.h"
 #include "host/core/TextConversion.h"
 #include "host/ui/Desktop.h"
 #include "layout/LayoutManager.h"
@@ -176,6 +177,21 @@ void SetInputName(std::string const& name) {
 
 void PropListReader(std::uint8_t const* data, std::size_t size) {
     std::string text(reinterpret_cast<char const*>(data), size);
+    // What the one-pass reader accepts, the element tree reads the same.
+    PropList fast;
+    if (orvcore::proplist::detail::ReadAsWritten(text, fast, false)) {
+        PropList full;
+        try {
+            orvcore::proplist::detail::ReadWithElementTree(text, full, u"", false);
+        } catch (orvcore::config::Error const& error) {
+            Fail("read in one pass, refused by the element tree: " +
+                     orvcore::utility::UTF16to8(error.Message()),
+                 text);
+        }
+        if (full != fast) {
+            Fail("the one pass and the element tree read a text differently", text);
+        }
+    }
     PropList list;
     try {
         utils::ReadPropList(text, list);

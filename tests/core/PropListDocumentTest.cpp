@@ -3,6 +3,7 @@
 #include "host/core/Error.h"
 #include "host/core/ErrorTable.h"
 #include "host/core/PropListUtils.h"
+#include "host/core/PropListXml.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -432,4 +433,73 @@ TEST(PropListDocument, TheSizeEstimateReservesAboutWhatIsWritten) {
         EXPECT_GE(estimate, xml.size() * 9 / 10);
         EXPECT_LE(estimate, xml.size() * 2);
     }
+}
+
+TEST(PropListDocument, WhatTheWriterWritesIsReadInOnePass) {
+    // The one pass is what makes reading a saved workspace fast; a writer change it does not
+    // follow would quietly send every document through the element tree.
+    PropList escaped;
+    escaped.SetValue("key <&> \t\r\n", "text <&> \t\r\n\x01\x1F\x7F \xC3\xA9");
+    escaped.SetValue("state", "<prop.list>\r\n<prop.pair>\r\n</prop.pair>\r\n</prop.list>\r\n");
+    PropList deep;
+    PropList* at = &deep;
+    for (int depth = 1; depth < MaxNestingDepth; ++depth) {
+        at = at->NewSubList("k");
+    }
+    at->SetValue("leaf", true);
+    for (PropList const& list : {EveryKind(), escaped, deep, PropList()}) {
+        std::string fragment;
+        list.OutputAsXMLFragment(fragment);
+        for (auto [text, document] : {std::pair(DocumentText(list), true), std::pair(fragment, false)}) {
+            PropList back = escaped;
+            ASSERT_TRUE(orvcore::proplist::detail::ReadAsWritten(text, back, document)) << text;
+            EXPECT_EQ(back, list);
+        }
+    }
+    // One list deeper than the limit is the element tree's to refuse.
+    PropList tooDeep;
+    tooDeep.NewSubList("k")->Swap(deep);
+    PropList untouched = escaped;
+    EXPECT_FALSE(orvcore::proplist::detail::ReadAsWritten(DocumentText(tooDeep), untouched, true));
+    EXPECT_EQ(untouched, escaped);
+    EXPECT_THROW(ReadPropList(DocumentText(tooDeep), untouched), Error);
+}
+
+TEST(PropListDocument, AnyTextTheOnePassAcceptsTheElementTreeReadsTheSame) {
+    // Every single-byte change of a document of every kind: where the one pass still reads the
+    // text, the element tree must read it too, to the same list. Out-of-order keys, other
+    // spellings of tags and escapes in numbers must be left to the element tree.
+    using orvcore::proplist::detail::ReadAsWritten;
+    using orvcore::proplist::detail::ReadWithElementTree;
+    std::string doc = DocumentText(EveryKind());
+    char const changes[] = {'<', '>', '&', '/', ' ', '\r', '\n', '\t', '\0', 'a', '\'', '#', '1', '.'};
+    std::size_t accepted = 0;
+    auto check = [&](std::string const& text) {
+        PropList fast;
+        if (!ReadAsWritten(text, fast, true)) {
+            EXPECT_TRUE(fast.IsEmpty()) << "a text given up leaves the list alone";
+            return;
+        }
+        ++accepted;
+        PropList full;
+        try {
+            ReadWithElementTree(text, full, u"changed", true);
+        } catch (Error const& e) {
+            ADD_FAILURE() << "accepted in one pass, refused by the element tree (" << e.what() << "):\n"
+                          << text;
+            return;
+        }
+        EXPECT_EQ(fast, full) << text;
+    };
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        check(doc.substr(0, i) + doc.substr(i + 1));
+        for (char c : changes) {
+            std::string replaced = doc;
+            replaced[i] = c;
+            check(replaced);
+            check(doc.substr(0, i) + c + doc.substr(i));
+        }
+    }
+    // Layout whitespace, digits and text bytes can change without leaving the writer's layout.
+    EXPECT_GT(accepted, doc.size() / 4);
 }

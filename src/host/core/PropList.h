@@ -17,7 +17,8 @@ namespace orvcore::proplist {
 
 namespace detail {
 class PropListBuilder;
-}
+class WrittenTextReader;
+} // namespace detail
 
 class PropList {
 public:
@@ -122,6 +123,7 @@ public:
 
 private:
     friend class detail::PropListBuilder;
+    friend class detail::WrittenTextReader;
 
     struct Bytes {
         std::string bytes;

@@ -1,5 +1,7 @@
-// The property-list reader: pugixml builds the element tree, and a strict walk turns it into a
-// PropList, refusing anything the writer would not have produced in a way that could be misread.
+// The property-list reader. A text laid out as the writer lays it out is read in one pass over its
+// bytes. Any other text goes to pugixml, which builds the element tree, and a strict walk turns
+// that into a PropList, refusing anything the writer would not have produced in a way that could
+// be misread.
 #include "host/core/Error.h"
 #include "host/core/ErrorTable.h"
 #include "host/core/FileUtils.h"
@@ -16,6 +18,32 @@
 namespace orvcore::proplist {
 
 namespace detail {
+
+namespace {
+
+// A number's text (unescaped) with the layout whitespace around it trimmed; false when what remains
+// is not one number of type T.
+template <typename T> bool ParseNumber(std::string_view text, T& value) {
+    std::size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string_view::npos) {
+        return false;
+    }
+    std::size_t end = text.find_last_not_of(" \t\r\n") + 1;
+    char const* first = text.data() + begin;
+    char const* last = text.data() + end;
+    std::from_chars_result result;
+    if constexpr (std::is_floating_point_v<T>) {
+        result = std::from_chars(first, last, value, std::chars_format::general);
+    } else {
+        result = std::from_chars(first, last, value);
+    }
+    return result.ec == std::errc() && result.ptr == last;
+}
+
+// Thrown inside the one-pass reader at the first byte it does not expect.
+struct NotAsWritten {};
+
+} // namespace
 
 // Builds lists from parsed elements. A friend of PropList so it can append pairs in document
 // order without a search per pair.
@@ -245,22 +273,8 @@ private:
 
     template <typename T> T Number(pugi::xml_node node, std::string const& key, char const* what) const {
         std::string text = Text(node);
-        std::size_t begin = text.find_first_not_of(" \t\r\n");
-        std::size_t end = text.find_last_not_of(" \t\r\n");
         T value{};
-        bool ok = begin != std::string::npos;
-        if (ok) {
-            char const* first = text.data() + begin;
-            char const* last = text.data() + end + 1;
-            std::from_chars_result result;
-            if constexpr (std::is_floating_point_v<T>) {
-                result = std::from_chars(first, last, value, std::chars_format::general);
-            } else {
-                result = std::from_chars(first, last, value);
-            }
-            ok = result.ec == std::errc() && result.ptr == last;
-        }
-        if (!ok) {
+        if (!ParseNumber(text, value)) {
             Fail(node, "'" + text + "' is not a valid " + what + " (key '" + key + "')");
         }
         return value;
@@ -269,9 +283,227 @@ private:
     std::u16string const& sourceName_;
 };
 
-} // namespace detail
+// Reads a text in the writer's own layout in one pass, building no element tree: its exact tags
+// and attributes, keys in order, texts free of CR and the other control characters the writer
+// escapes, and layout whitespace between elements. At the first byte it does not expect, it gives
+// the text up and leaves the list alone; the element tree then reads the text. Whatever the pass
+// accepts, the element tree reads to the same list, so which way a text goes changes nothing but
+// the time taken. The one pass is the common case: documents and panel states the library wrote.
+class WrittenTextReader {
+public:
+    bool Read(std::string_view text, PropList& list, bool requireDocument) {
+        at_ = text.data();
+        end_ = text.data() + text.size();
+        PropList result;
+        try {
+            Take("<?xml version='1.0'?>");
+            SkipLayout();
+            bool map = Take("<prop.map version='4'>");
+            if (!map && requireDocument) {
+                return false;
+            }
+            SkipLayout();
+            Expect("<prop.list>");
+            ReadList(result, 1);
+            if (map) {
+                SkipLayout();
+                Expect("</prop.map>");
+            }
+            SkipLayout();
+            if (at_ != end_) {
+                return false;
+            }
+        } catch (NotAsWritten const&) {
+            return false;
+        }
+        list.Swap(result);
+        return true;
+    }
 
-namespace utils {
+private:
+    template <std::size_t N> bool Take(char const (&literal)[N]) {
+        constexpr std::size_t length = N - 1;
+        if (std::size_t(end_ - at_) < length || std::memcmp(at_, literal, length) != 0) {
+            return false;
+        }
+        at_ += length;
+        return true;
+    }
+    template <std::size_t N> void Expect(char const (&literal)[N]) {
+        if (!Take(literal)) {
+            throw NotAsWritten{};
+        }
+    }
+    void SkipLayout() {
+        while (at_ != end_ && (*at_ == '\r' || *at_ == '\n' || *at_ == ' ' || *at_ == '\t')) {
+            ++at_;
+        }
+    }
+
+    // The list's pairs up to its closing tag (its opening tag read). They gather at the end of one
+    // vector shared by all depths (a sub-list's pairs are moved out before its own pair goes in),
+    // and go into the list at once, so that each list takes room for its pairs once.
+    void ReadList(PropList& list, int depth) {
+        std::size_t const first = pending_.size();
+        for (;;) {
+            SkipLayout();
+            if (Take("</prop.list>")) {
+                break;
+            }
+            Expect("<prop.pair>");
+            SkipLayout();
+            Expect("<key>");
+            std::string key = Text("</key>");
+            // Out of order or repeated: the element tree sorts the list or refuses it.
+            if (pending_.size() > first && !(pending_.back().key < key)) {
+                throw NotAsWritten{};
+            }
+            SkipLayout();
+            PropList::Value value = ReadValue(depth);
+            SkipLayout();
+            Expect("</prop.pair>");
+            pending_.push_back(PropList::Entry{std::move(key), std::move(value)});
+        }
+        auto begin = pending_.begin() + std::ptrdiff_t(first);
+        list.entries_.reserve(pending_.size() - first);
+        std::move(begin, pending_.end(), std::back_inserter(list.entries_));
+        pending_.erase(begin, pending_.end());
+    }
+
+    PropList::Value ReadValue(int depth) {
+        if (end_ - at_ < 2 || *at_ != '<') {
+            throw NotAsWritten{};
+        }
+        switch (at_[1]) {
+        case 'p': {
+            Expect("<prop.list>");
+            if (depth + 1 > utils::MaxNestingDepth) {
+                throw NotAsWritten{};
+            }
+            auto sub = std::make_unique<PropList>();
+            ReadList(*sub, depth + 1);
+            return sub;
+        }
+        case 'u':
+            Expect("<ustring>");
+            return Text("</ustring>");
+        case 's':
+            Expect("<string>");
+            return PropList::Bytes{Text("</string>")};
+        case 'i':
+            if (Take("<int type='signed' size='32'>")) {
+                return Number<std::int32_t>("</int>");
+            }
+            Expect("<int type='unsigned' size='32'>");
+            return Number<std::uint32_t>("</int>");
+        case 'f':
+            if (Take("<float>")) {
+                return Number<float>("</float>");
+            }
+            Expect("<false/>");
+            return false;
+        case 'd':
+            Expect("<double>");
+            return Number<double>("</double>");
+        case 't':
+            Expect("<true/>");
+            return true;
+        case 'a':
+            return ReadArray();
+        default:
+            throw NotAsWritten{};
+        }
+    }
+
+    PropList::Value ReadArray() {
+        if (Take("<array type='utf8'>")) {
+            std::vector<std::string> texts;
+            while (NextItem("<ustring>")) {
+                texts.push_back(Text("</ustring>"));
+            }
+            return texts;
+        }
+        if (Take("<array type='utf16'>")) {
+            std::vector<std::u16string> texts;
+            while (NextItem("<ustring>")) {
+                texts.push_back(utility::UTF8to16(Text("</ustring>")));
+            }
+            return texts;
+        }
+        Expect("<array type='int32'>");
+        std::vector<std::int32_t> numbers;
+        while (NextItem("<int type='signed' size='32'>")) {
+            numbers.push_back(Number<std::int32_t>("</int>"));
+        }
+        return numbers;
+    }
+
+    // Reads the next item's opening tag; false at the array's end.
+    template <std::size_t N> bool NextItem(char const (&open)[N]) {
+        SkipLayout();
+        if (Take("</array>")) {
+            return false;
+        }
+        Expect(open);
+        return true;
+    }
+
+    // The raw text up to the '<' that ends it. The writer escapes every control character but tab
+    // and line feed; a CR in particular would be changed by line-end normalisation, which this
+    // pass leaves to the element tree.
+    std::string_view RawText() {
+        char const* start = at_;
+        // Eight bytes at a time while none is a '<' or below 0x20.
+        constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t Highs = Ones * 0x80;
+        while (end_ - at_ >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at_, 8);
+            std::uint64_t lt = word ^ (Ones * '<');
+            if ((((lt - Ones) & ~lt) | ((word - Ones * 0x20) & ~word)) & Highs) {
+                break;
+            }
+            at_ += 8;
+        }
+        for (; at_ != end_; ++at_) {
+            unsigned char c = static_cast<unsigned char>(*at_);
+            if (c == '<') {
+                return std::string_view(start, std::size_t(at_ - start));
+            }
+            if (c < 0x20 && c != '\t' && c != '\n') {
+                break;
+            }
+        }
+        throw NotAsWritten{};
+    }
+
+    template <std::size_t N> std::string Text(char const (&close)[N]) {
+        std::string_view raw = RawText();
+        std::string out;
+        std::string problem;
+        if (!Unescape(raw, out, problem)) {
+            throw NotAsWritten{};
+        }
+        Expect(close);
+        return out;
+    }
+
+    // A number as the writer puts it has no references to unescape.
+    template <typename T, std::size_t N> T Number(char const (&close)[N]) {
+        std::string_view raw = RawText();
+        T value{};
+        if (raw.find('&') != std::string_view::npos || !ParseNumber(raw, value)) {
+            throw NotAsWritten{};
+        }
+        Expect(close);
+        return value;
+    }
+
+    char const* at_ = nullptr;
+    char const* end_ = nullptr;
+    // The pairs read so far of the lists open, the innermost last.
+    std::vector<PropList::Entry> pending_;
+};
 
 namespace {
 
@@ -280,7 +512,7 @@ namespace {
 // content, so a value of spaces reads back as spaces.
 constexpr unsigned ParseOptions = pugi::parse_cdata | pugi::parse_eol | pugi::parse_ws_pcdata_single;
 
-pugi::xml_node SingleRootElement(pugi::xml_document const& doc, detail::PropListBuilder const& builder) {
+pugi::xml_node SingleRootElement(pugi::xml_document const& doc, PropListBuilder const& builder) {
     pugi::xml_node root;
     for (pugi::xml_node child : doc.children()) {
         if (child.type() == pugi::node_element) {
@@ -299,7 +531,7 @@ pugi::xml_node SingleRootElement(pugi::xml_document const& doc, detail::PropList
 }
 
 // The one prop.list element inside prop.map.
-pugi::xml_node ListOfMap(pugi::xml_node map, detail::PropListBuilder const& builder) {
+pugi::xml_node ListOfMap(pugi::xml_node map, PropListBuilder const& builder) {
     pugi::xml_attribute version = map.attribute("version");
     if (version && std::strcmp(version.value(), detail::MapVersion) != 0) {
         builder.Fail(map, "the document's version '" + std::string(version.value()) + "' is not supported");
@@ -320,10 +552,15 @@ pugi::xml_node ListOfMap(pugi::xml_node map, detail::PropListBuilder const& buil
     return list;
 }
 
-// Parses buffer (modified in place) into list. A fragment may be a bare prop.list; a document must
-// be a prop.map.
-void Parse(std::string& buffer, PropList& list, std::u16string const& sourceName, bool requireDocument) {
-    detail::PropListBuilder builder(sourceName);
+} // namespace
+
+bool ReadAsWritten(std::string_view text, PropList& list, bool requireDocument) {
+    return WrittenTextReader().Read(text, list, requireDocument);
+}
+
+void ReadWithElementTree(std::string buffer, PropList& list, std::u16string const& sourceName,
+                         bool requireDocument) {
+    PropListBuilder builder(sourceName);
     pugi::xml_document doc;
     pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(buffer.data(), buffer.size(), ParseOptions, pugi::encoding_utf8);
@@ -347,25 +584,21 @@ void Parse(std::string& buffer, PropList& list, std::u16string const& sourceName
     list.Swap(result);
 }
 
-} // namespace
+} // namespace detail
+
+namespace utils {
 
 void ReadPropList(std::string const& text, PropList& list) {
-    // A panel with nothing of its own to keep saves an empty list, and a restore reads one back for
-    // every such tab: the writer's very text for it needs no element tree.
-    constexpr std::string_view open = detail::ListOpen, close = detail::ListClose;
-    std::string_view whole = text;
-    if (whole.size() == open.size() + close.size() && whole.substr(0, open.size()) == open &&
-        whole.substr(open.size()) == close) {
-        PropList empty;
-        list.Swap(empty);
-        return;
+    // The element tree, when needed, is built in a copy: pugixml parses in place.
+    if (!detail::ReadAsWritten(text, list, false)) {
+        detail::ReadWithElementTree(text, list, u"fragment", false);
     }
-    std::string buffer = text;
-    Parse(buffer, list, u"fragment", false);
 }
 
 void ParseDocument(std::string text, PropList& list, std::u16string const& sourceName) {
-    Parse(text, list, sourceName, true);
+    if (!detail::ReadAsWritten(text, list, true)) {
+        detail::ReadWithElementTree(std::move(text), list, sourceName, true);
+    }
 }
 
 std::string DocumentText(PropList const& list) {

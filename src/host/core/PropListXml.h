@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+namespace orvcore::proplist {
+class PropList;
+}
+
 namespace orvcore::proplist::detail {
 
 inline constexpr char DocumentHead[] = "<?xml version='1.0'?>\r\n<prop.map version='4'>\r\n";
@@ -31,5 +35,14 @@ void AppendEscaped(std::string_view text, std::string& out);
 // description in problem, for an unknown entity, an unterminated reference or a reference to a
 // code point beyond U+10FFFF or in the surrogate range.
 bool Unescape(std::string_view text, std::string& out, std::string& problem);
+
+// The reader's two ways, which the functions of PropListUtils.h take in turn (a fragment may be a
+// bare prop.list; with requireDocument the text must be a prop.map). ReadAsWritten reads only the
+// writer's own layout, in one pass, and returns false, leaving list alone, for any other text.
+// ReadWithElementTree reads any XML through an element tree and raises MalformedPropList, naming
+// sourceName, for what it refuses. Whatever text the first accepts, the second reads the same.
+bool ReadAsWritten(std::string_view text, PropList& list, bool requireDocument);
+void ReadWithElementTree(std::string text, PropList& list, std::u16string const& sourceName,
+                         bool requireDocument);
 
 } // namespace orvcore::proplist::detail
