@@ -249,7 +249,11 @@ bool Console::ProcessCommand(std::u16string const& line) {
 }
 
 bool Console::RunLine(std::u16string const& line, std::u16string const& where) {
-    auto [name, arguments] = NameAndArguments(line);
+    // Named variables, not a structured binding: the lambda below captures the name, which C++17
+    // allows only for variables (GCC accepts it anyway; clang does not).
+    std::pair<std::u16string, std::u16string> const parsed = NameAndArguments(line);
+    std::u16string const& name = parsed.first;
+    std::u16string const& arguments = parsed.second;
     if (name.empty() || name[0] == u'#') {
         return true;
     }
