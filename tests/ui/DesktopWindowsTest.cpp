@@ -592,3 +592,61 @@ TEST_F(DesktopTest, ATitleSourceGoesWithItsObjectAndGivesWayToATitleSetWhileItRu
     EXPECT_EQ(desktop().GetTitle(w), u"Fixed");
     desktop().DestroyNativeWindow(w);
 }
+
+TEST_F(DesktopTest, ChildWindowsStackAndGoRightAfterMovesBetweenParentsAndNone) {
+    // Child windows move between parents (panels between frames) and out of any for a while; the
+    // last one placed in a parent is on top of its siblings, and a window destroyed wherever it
+    // is leaves the others as they were.
+    NativeWindow a =
+        desktop().CreateNativeWindow(u"A", style::Popup | style::Visible, 0, 0, RectT(0, 0, 300, 300));
+    NativeWindow b =
+        desktop().CreateNativeWindow(u"B", style::Popup | style::Visible, 0, 0, RectT(400, 0, 300, 300));
+    auto child = [&](NativeWindow parent) {
+        return desktop().CreateNativeWindow(u"child", style::Child | style::Visible, 0, parent,
+                                            RectT(10, 10, 50, 50));
+    };
+    NativeWindow first = child(a), second = child(a), third = child(a), loose = child(0);
+    PointT overA = desktop().ClientToGlobal(a, PointT(30, 30));
+    PointT overB = desktop().ClientToGlobal(b, PointT(30, 30));
+    EXPECT_EQ(desktop().WindowFromPoint(overA), third);
+    EXPECT_EQ(desktop().GetParent(loose), 0u);
+    desktop().SetParent(third, b);
+    EXPECT_EQ(desktop().WindowFromPoint(overA), second);
+    EXPECT_EQ(desktop().WindowFromPoint(overB), third);
+    desktop().SetParent(first, 0);
+    EXPECT_EQ(desktop().GetParent(first), 0u);
+    desktop().SetParent(loose, a);
+    desktop().SetParent(first, a); // back, now on top
+    EXPECT_EQ(desktop().WindowFromPoint(overA), first);
+    desktop().SetParent(third, a);
+    EXPECT_EQ(desktop().WindowFromPoint(overA), third);
+    EXPECT_EQ(desktop().WindowFromPoint(overB), b);
+    desktop().SetParent(second, 0);
+    desktop().DestroyNativeWindow(second); // destroyed without a parent
+    EXPECT_FALSE(desktop().IsWindow(second));
+    desktop().DestroyNativeWindow(third);
+    EXPECT_EQ(desktop().WindowFromPoint(overA), first);
+    desktop().DestroyNativeWindow(first);
+    EXPECT_EQ(desktop().WindowFromPoint(overA), loose);
+    desktop().DestroyNativeWindow(a); // takes its remaining child with it
+    EXPECT_FALSE(desktop().IsWindow(loose));
+    EXPECT_TRUE(desktop().IsWindow(b));
+}
+
+TEST_F(DesktopTest, AWindowsObjectIsItsObjectPropertyUnlessSetByName) {
+    auto top = MakeWindow(RectT(0, 0, 200, 200));
+    NativeWindow w = top->GetPlatformWindow();
+    EXPECT_EQ(desktop().GetProperty(w, OS_Window::PropertyName), top.get());
+    NativeWindow bare = desktop().CreateNativeWindow(u"bare", style::Popup, 0, 0, RectT(0, 0, 10, 10));
+    EXPECT_EQ(desktop().GetProperty(bare, OS_Window::PropertyName), nullptr);
+    int marker = 0;
+    desktop().SetProperty(w, OS_Window::PropertyName, &marker); // the last setting wins
+    EXPECT_EQ(desktop().GetProperty(w, OS_Window::PropertyName), &marker);
+    boost::intrusive_ptr<RecordingWindow> other(new RecordingWindow);
+    other->UI_AttachWindow(w);
+    EXPECT_EQ(desktop().GetProperty(w, OS_Window::PropertyName), other.get());
+    EXPECT_EQ(OS_Window::FromNative(w), other.get());
+    desktop().SetProperty(w, "another", &marker);
+    EXPECT_EQ(desktop().GetProperty(w, "another"), &marker);
+    EXPECT_EQ(desktop().GetProperty(w, "absent"), nullptr);
+}

@@ -99,12 +99,10 @@ NativeWindow Desktop::CreateNativeWindow(std::u16string const& title, std::uint3
     record.hasMenu = hasMenu;
     record.threadId = CurrentThreadId();
     record.object = object;
-    if (object) {
-        record.properties[OS_Window::PropertyName] = object;
-    }
     bool child = (style & style::Child) != 0;
     if (child) {
         // A child window may start without a parent (a panel made before its frame takes it).
+        record.placeAmongSiblings = unparented_.insert(unparented_.end(), record.handle);
         if (Find(ownerOrParent)) {
             LinkChild(record, ownerOrParent);
         }
@@ -143,8 +141,9 @@ void Desktop::DestroyNativeWindow(NativeWindow w) {
     if (pressed_.window == w) {
         pressed_ = CaptionTarget();
     }
-    UnlinkChild(*record);
-    if (!(record->style & style::Child)) {
+    if (record->style & style::Child) {
+        SiblingsOf(*record).erase(record->placeAmongSiblings);
+    } else {
         zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), w), zOrder_.end());
         ++stackingChanges_; // what was beneath it shows now
     }
@@ -206,7 +205,8 @@ void Desktop::SetObject(NativeWindow w, OS_Window* object) {
             ReplaceTitleSource(*record, nullptr);
         }
         record->object = object;
-        record->properties[OS_Window::PropertyName] = object;
+        // The object's entry is read from object again (see GetProperty).
+        record->properties.erase(OS_Window::PropertyName);
     }
 }
 
@@ -226,22 +226,28 @@ void Desktop::SetParent(NativeWindow child, NativeWindow parent) {
         (parent && !Find(parent))) {
         return;
     }
-    UnlinkChild(*record);
     if (parent) {
         LinkChild(*record, parent);
+    } else {
+        UnlinkChild(*record);
     }
+}
+
+std::list<NativeWindow>& Desktop::SiblingsOf(NativeWindowRecord const& child) {
+    // A parent outlives its children (destroying it destroys them first), so a parent named is
+    // always found.
+    NativeWindowRecord* parent = child.parent ? Find(child.parent) : nullptr;
+    return parent ? parent->children : unparented_;
 }
 
 void Desktop::LinkChild(NativeWindowRecord& child, NativeWindow parent) {
     std::list<NativeWindow>& siblings = Find(parent)->children;
+    siblings.splice(siblings.end(), SiblingsOf(child), child.placeAmongSiblings);
     child.parent = parent;
-    child.placeAmongSiblings = siblings.insert(siblings.end(), child.handle);
 }
 
 void Desktop::UnlinkChild(NativeWindowRecord& child) {
-    if (NativeWindowRecord* parent = Find(child.parent)) {
-        parent->children.erase(child.placeAmongSiblings);
-    }
+    unparented_.splice(unparented_.end(), SiblingsOf(child), child.placeAmongSiblings);
     child.parent = 0;
 }
 
@@ -340,7 +346,11 @@ void* Desktop::GetProperty(NativeWindow w, std::string const& name) const {
         return nullptr;
     }
     auto it = record->properties.find(name);
-    return it == record->properties.end() ? nullptr : it->second;
+    if (it == record->properties.end()) {
+        // Every window's object would otherwise cost it a map entry and a copy of the name.
+        return name == OS_Window::PropertyName ? record->object : nullptr;
+    }
+    return it->second;
 }
 
 RectT Desktop::GetWindowRect(NativeWindow w) const {

@@ -89,12 +89,16 @@ struct NativeWindowRecord {
     RectT normalRect;
     PointT minPosition;
     PointT maxPosition;
+    // Named values a host keeps with the window. The toolkit object's own entry
+    // (OS_Window::PropertyName) is not kept here but read from object, unless set by name.
     std::map<std::string, void*> properties;
     unsigned long threadId = 0;
     OS_Window* object = nullptr;
     // Bottom to top. A list, with each child knowing its place in it, so that a parent with many
     // child windows (a frame each) loses any one of them in constant time.
     std::list<NativeWindow> children;
+    // A child window's place in its parent's children, or among the desktop's unparented windows
+    // while it has no parent; the same list node all its life, moved from list to list.
     std::list<NativeWindow>::iterator placeAmongSiblings;
     // The window's last painted image, chrome included (top-level windows only).
     canvasor::Image image;
@@ -347,9 +351,13 @@ private:
     // Which sizing borders of a top-level window a point is on (bits: 1 left, 2 top, 4 right,
     // 8 bottom); none for a window that does not size, or inside its client area.
     int SizingEdgesAt(NativeWindowRecord const& record, PointT global) const;
-    // Puts a child window on top of its parent's children, or takes it from them.
+    // Puts a child window on top of its parent's children, or takes it from them to the unparented
+    // windows. Either moves its list node: a panel passing from frame to frame (as through a
+    // restore) allocates nothing.
     void LinkChild(NativeWindowRecord& child, NativeWindow parent);
     void UnlinkChild(NativeWindowRecord& child);
+    // The list that holds a child window's node: its parent's children, or unparented_.
+    std::list<NativeWindow>& SiblingsOf(NativeWindowRecord const& child);
     NativeWindowRecord const* Find(NativeWindow w) const;
     NativeWindow TopLevelOf(NativeWindow w) const;
     NativeWindow DeepestChildAt(NativeWindow w, PointT global) const;
@@ -370,6 +378,8 @@ private:
     std::uint64_t stackingChanges_ = 0;
     std::unordered_map<NativeWindow, NativeWindowRecord> records_;
     std::vector<NativeWindow> zOrder_; // top-level windows, bottom to top
+    // Child windows without a parent, in no order (see NativeWindowRecord::placeAmongSiblings).
+    std::list<NativeWindow> unparented_;
     // How many windows each top-level window owns, so that lifting or destroying a window that owns
     // none does not look through every window (a workspace may have a thousand floating ones).
     std::unordered_map<NativeWindow, std::size_t> ownedCount_;
