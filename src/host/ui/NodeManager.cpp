@@ -22,6 +22,10 @@ class DefaultNodeManager : public OS_NodeManager {};
 class Chain {
 public:
     explicit Chain(UI_Node* node, bool stopAtTopLevel = false) {
+        // Room for a chain of usual depth at once, rather than one allocation per doubling: focus
+        // moves at every frame a restore or a close takes away.
+        nodes_.reserve(16);
+        keep_.reserve(16);
         for (UI_Node* n = node; n; n = n->UI_GetParentNode()) {
             nodes_.push_back(n);
             if (n->IsReferenced()) {
