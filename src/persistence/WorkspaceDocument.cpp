@@ -218,6 +218,15 @@ void LoadState(TabPanel& panel, std::string const& state) {
     panel.LoadStateData(&list);
 }
 
+// The value under key as GetValue reads it, without a copy where the document stores exactly a T
+// (as a read document stores tab types and panel states); null when there is none.
+template <typename T> T const* ValueAt(PropList const& list, std::string const& key, T& copy) {
+    if (T const* stored = list.Peek<T>(key)) {
+        return stored;
+    }
+    return list.GetValue(key, copy) ? &copy : nullptr;
+}
+
 struct Restorer {
     TopLevelWindow& window;
     Workspace& workspace;
@@ -287,20 +296,20 @@ struct Restorer {
 
     void RestoreFrame(Splitter* parent, PropList const& list, bool leftOrTop) {
         boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
-        std::vector<std::string> types;
-        list.GetValue("TabIDs", types);
+        std::vector<std::string> typesRead;
+        std::vector<std::string> const* types = ValueAt(list, "TabIDs", typesRead);
         {
             // The tab row is arranged once, when the frame holds all its tabs.
             orvui::controls::UI_TabWell::Batch batch(*frame->GetTabWell());
-            for (std::size_t j = 0; j < types.size(); ++j) {
+            for (std::size_t j = 0; types && j < types->size(); ++j) {
                 boost::intrusive_ptr<TabPanel> panel =
-                    TakeOrCreateTabPanel(workspace, types[j], pool, frame.get());
+                    TakeOrCreateTabPanel(workspace, (*types)[j], pool, frame.get());
                 if (!panel) {
                     continue;
                 }
-                std::string state;
-                if (list.GetValue(Numbered("VisTabState-", j), state)) {
-                    LoadState(*panel, state);
+                std::string stateRead;
+                if (std::string const* state = ValueAt(list, Numbered("VisTabState-", j), stateRead)) {
+                    LoadState(*panel, *state);
                 }
                 if (auto* element = dynamic_cast<WorkspaceBorderElement*>(panel.get())) {
                     element->ConvertToRegularTab();

@@ -600,3 +600,42 @@ TEST_F(WorkspaceDocument, AWindowSavedTooSmallToShowItsFramesGrowsUntilTheyFit) 
         }
     }
 }
+
+TEST_F(WorkspaceDocument, TabTypesAndStatesStoredAsOtherKindsRestoreTheSame) {
+    // A document written by another tool may hold a frame's tab types as UTF-16 texts and a
+    // panel's state as bytes; they read as the library's own kinds do.
+    BuildTwoFrames("V(editor,browser+mixer)");
+    Painted(right->GetTabPanel(1))->state = "solo";
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    std::function<PropList*(PropList&)> frameWithMixer = [&](PropList& list) -> PropList* {
+        std::vector<std::string> types;
+        if (list.GetValue("TabIDs", types) && types.size() == 2) {
+            return &list;
+        }
+        for (std::string const& key : list.Keys()) {
+            if (PropList* sub = list.GetSubList(key)) {
+                if (PropList* found = frameWithMixer(*sub)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    };
+    PropList* frame = frameWithMixer(doc);
+    ASSERT_NE(frame, nullptr);
+    std::string state;
+    ASSERT_TRUE(frame->GetValue("VisTabState-1", state));
+    frame->SetByteString("VisTabState-1", state);
+    frame->SetValue("TabIDs", std::vector<std::u16string>{u"browser", u"mixer"});
+
+    CloseWindows();
+    Desktop::Reset();
+    SetUp();
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    WorkspaceFrame* restored = main->GetFrame(1);
+    ASSERT_EQ(restored->GetTabCount(), 2);
+    EXPECT_EQ(restored->GetTabPanel(0)->GetTabType(), "browser");
+    EXPECT_EQ(restored->GetTabPanel(1)->GetTabType(), "mixer");
+    EXPECT_EQ(Painted(restored->GetTabPanel(1))->state, "solo");
+}

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string_view>
 
@@ -417,10 +418,14 @@ private:
 
     PropList::Value ReadArray() {
         if (Take("<array type='utf8'>")) {
-            std::vector<std::string> texts;
+            // Gathered in a vector kept from array to array, so that the array's own is made at
+            // its size: one allocation for a frame's tab types, not one per doubling.
             while (NextItem("<ustring>")) {
-                texts.push_back(Text("</ustring>"));
+                texts_.push_back(Text("</ustring>"));
             }
+            std::vector<std::string> texts(std::make_move_iterator(texts_.begin()),
+                                           std::make_move_iterator(texts_.end()));
+            texts_.clear();
             return texts;
         }
         if (Take("<array type='utf16'>")) {
@@ -503,6 +508,8 @@ private:
     char const* end_ = nullptr;
     // The pairs read so far of the lists open, the innermost last.
     std::vector<PropList::Entry> pending_;
+    // The items read so far of the list of texts open.
+    std::vector<std::string> texts_;
 };
 
 namespace {

@@ -218,6 +218,9 @@ long UI_TabWell::AddTab(long index, std::u16string const& name, bool allowTables
     item->name = name;
     item->allowTabless = allowTabless;
     item->canClose = canClose;
+    if (items_.capacity() == 0) {
+        items_.reserve(4); // as a node's children: a few tabs take one allocation
+    }
     items_.insert(items_.begin() + index, item);
     ChildInsert(std::size_t(index), item);
     if (itemsLengthKnown_) {
