@@ -633,6 +633,7 @@ TEST_F(WorkspaceDocument, TabTypesAndStatesStoredAsOtherKindsRestoreTheSame) {
     Desktop::Reset();
     SetUp();
     ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    ASSERT_EQ(main->GetFrameCount(), 2u);
     WorkspaceFrame* restored = main->GetFrame(1);
     ASSERT_EQ(restored->GetTabCount(), 2);
     EXPECT_EQ(restored->GetTabPanel(0)->GetTabType(), "browser");
