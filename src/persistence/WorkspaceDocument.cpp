@@ -74,6 +74,8 @@ void SaveFrame(Frame const& frame, PropList& list, bool framesAsProxies) {
     // A list keeps its keys sorted; set in that order (as here and in a splitter's list), each key
     // is appended instead of moving the ones after it.
     PropList* out = list.NewSubList("Frame");
+    std::size_t const kept = hidden.size() + removed.size();
+    out->Reserve(3 + (kept > 0 ? kept + 1 : 0) + visible.size());
     out->SetValue("CurrTab", std::int32_t(host ? host->GetFrontTabIndex() : 0));
     std::vector<std::string> reanimTypes;
     for (TabDataList const* group : {&hidden, &removed}) {
@@ -86,6 +88,7 @@ void SaveFrame(Frame const& frame, PropList& list, bool framesAsProxies) {
         out->SetValue("ReanimTabs", reanimTypes);
     }
     std::vector<std::string> types;
+    types.reserve(host ? std::size_t(host->GetTabCount()) : 0);
     for (long i = 0; host && i < host->GetTabCount(); ++i) {
         types.push_back(host->GetTabPanel(i)->GetTabType());
     }
@@ -110,6 +113,7 @@ void SaveLayoutElement(LayoutManagerElement* element, PropList& list, bool frame
 
 void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies) {
     PropList* out = list.NewSubList("Splitter");
+    out->Reserve(6);
     out->SetValue("Orient", splitter.IsVertical());
     out->SetValue("Place", splitter.GetPlacement());
     if (splitter.GetLeftOrTop()) {

@@ -115,6 +115,12 @@ TEST(PropList, SubListsStayPutWhileTheParentGrows) {
     std::int32_t x = 0;
     EXPECT_TRUE(first->GetValue("x", x));
     EXPECT_EQ(x, 1);
+    // Room made for fewer or more pairs than the list holds changes none of them.
+    PropList before = list;
+    list.Reserve(3);
+    list.Reserve(400);
+    EXPECT_EQ(list, before);
+    EXPECT_EQ(list.GetSubList("m"), first);
 }
 
 TEST(PropList, CopiesAreDeep) {

@@ -103,6 +103,9 @@ public:
     bool IsEmpty() const { return entries_.empty(); }
     std::size_t Size() const { return entries_.size(); }
     void Clear() { entries_.clear(); }
+    // Makes room for this many pairs in all, so that a writer that knows how many it will set
+    // allocates once (as a saved frame does for its keys). Changes no pair.
+    void Reserve(std::size_t pairs) { entries_.reserve(pairs); }
     bool HasKey(std::string const& key) const { return Find(key) != nullptr; }
     // The kind of the value under the key, nothing when absent.
     std::optional<Kind> KindOf(std::string const& key) const;
