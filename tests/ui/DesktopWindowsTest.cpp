@@ -650,3 +650,17 @@ TEST_F(DesktopTest, AWindowsObjectIsItsObjectPropertyUnlessSetByName) {
     EXPECT_EQ(desktop().GetProperty(w, "another"), &marker);
     EXPECT_EQ(desktop().GetProperty(w, "absent"), nullptr);
 }
+
+TEST_F(DesktopTest, AChildWindowOutOfAnyWindowIsNeitherStackedNorActivated) {
+    auto top = MakeWindow(RectT(0, 0, 200, 200));
+    desktop().Activate(top->GetPlatformWindow());
+    NativeWindow loose =
+        desktop().CreateNativeWindow(u"loose", style::Child | style::Visible, 0, 0, RectT(0, 0, 50, 50));
+    desktop().BringToFront(loose);
+    desktop().Activate(loose);
+    EXPECT_EQ(desktop().GetActiveWindow(), top->GetPlatformWindow());
+    desktop().DestroyNativeWindow(loose);
+    for (NativeWindow w : desktop().EnumerateWindows()) {
+        EXPECT_TRUE(desktop().IsWindow(w)) << "a destroyed window is still stacked";
+    }
+}

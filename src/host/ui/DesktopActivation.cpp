@@ -54,7 +54,9 @@ void Desktop::LiftOwned(NativeWindow owner) {
 
 void Desktop::BringToFront(NativeWindow w) {
     w = TopLevelOf(w);
-    if (!w) {
+    // A child window out of any window is not stacked among top-level ones: once destroyed it
+    // would stay in their order.
+    if (!w || (Find(w)->style & style::Child)) {
         return;
     }
     if (zOrder_.empty() || zOrder_.back() != w) {
@@ -124,7 +126,7 @@ void Desktop::SendCaptionActivation(NativeWindow w, bool active, NativeWindow ot
 
 void Desktop::Activate(NativeWindow w) {
     w = TopLevelOf(w);
-    if (!w) {
+    if (!w || (Find(w)->style & style::Child)) {
         return;
     }
     BringToFront(w);
