@@ -360,6 +360,9 @@ private:
     std::list<NativeWindow>& SiblingsOf(NativeWindowRecord const& child);
     NativeWindowRecord const* Find(NativeWindow w) const;
     NativeWindow TopLevelOf(NativeWindow w) const;
+    // The top-level window of w that takes part in stacking and activation; 0 for a child window
+    // out of any window.
+    NativeWindow StackedWindowOf(NativeWindow w) const;
     NativeWindow DeepestChildAt(NativeWindow w, PointT global) const;
     void LiftOwned(NativeWindow owner);
     void SendCaptionActivation(NativeWindow w, bool active, NativeWindow other);

@@ -52,11 +52,17 @@ void Desktop::LiftOwned(NativeWindow owner) {
     zOrder_.insert(zOrder_.end(), lifted.begin(), lifted.end());
 }
 
-void Desktop::BringToFront(NativeWindow w) {
+NativeWindow Desktop::StackedWindowOf(NativeWindow w) const {
     w = TopLevelOf(w);
     // A child window out of any window is not stacked among top-level ones: once destroyed it
     // would stay in their order.
-    if (!w || (Find(w)->style & style::Child)) {
+    NativeWindowRecord const* record = Find(w);
+    return record && !(record->style & style::Child) ? w : 0;
+}
+
+void Desktop::BringToFront(NativeWindow w) {
+    w = StackedWindowOf(w);
+    if (!w) {
         return;
     }
     if (zOrder_.empty() || zOrder_.back() != w) {
@@ -125,8 +131,8 @@ void Desktop::SendCaptionActivation(NativeWindow w, bool active, NativeWindow ot
 }
 
 void Desktop::Activate(NativeWindow w) {
-    w = TopLevelOf(w);
-    if (!w || (Find(w)->style & style::Child)) {
+    w = StackedWindowOf(w);
+    if (!w) {
         return;
     }
     BringToFront(w);
