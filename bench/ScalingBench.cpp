@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <new>
 #include <string>
@@ -136,9 +137,14 @@ int main(int argc, char** argv) {
     if (!named.empty()) {
         order = named;
     }
+    auto wanted = [&](std::initializer_list<char const*> ops) {
+        return std::any_of(ops.begin(), ops.end(), [&](char const* op) {
+            return std::find(order.begin(), order.end(), op) != order.end();
+        });
+    };
     auto measure = [&](std::string const& op, int n, int runs, std::function<void()> const& prepare,
                        std::function<void()> const& work) {
-        if (std::find(order.begin(), order.end(), op) != order.end()) {
+        if (wanted({op.c_str()})) {
             figures[op][n] = Time(n, runs * repeat, prepare, work);
         }
     };
@@ -172,56 +178,61 @@ int main(int argc, char** argv) {
             },
             [&] { (void)Desktop::Get().WindowImage(host->app); });
 
-        // One host for the operations on a built workspace.
-        host.reset();
-        host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}, true);
-        host->Build(n, TwoPlain);
-        (void)Desktop::Get().WindowImage(host->app);
-        bool large = true;
-        auto resize = [&] {
-            large = !large;
-            host->SetClient(large ? LargeClient : SmallClient);
-        };
-        measure(
-            "relayout", n, runs * 2, [] {}, resize);
-        measure(
-            "relayout and paint", n, runs * 2, [] {},
-            [&] {
-                resize();
-                (void)Desktop::Get().WindowImage(host->app);
-            });
-        host->SetClient(LargeClient);
-        std::string text;
-        measure(
-            "save", n, runs,
-            [&] {
-                // The text of the run before goes first, untimed, as a host drops a document once
-                // written out. Kept, it would make each save's megabyte of text land in fresh heap
-                // pages, and page faults (some 13 microseconds each on a virtual machine) would
-                // decide the median instead of the save.
-                text.clear();
-                text.shrink_to_fit();
-            },
-            [&] {
+        // One host for the operations on a built workspace. Its build is not measured, so a profile
+        // of the builds alone goes without it.
+        if (wanted({"relayout", "relayout and paint", "save", "restore"})) {
+            host.reset();
+            host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}, true);
+            host->Build(n, TwoPlain);
+            (void)Desktop::Get().WindowImage(host->app);
+            bool large = true;
+            auto resize = [&] {
+                large = !large;
+                host->SetClient(large ? LargeClient : SmallClient);
+            };
+            measure(
+                "relayout", n, runs * 2, [] {}, resize);
+            measure(
+                "relayout and paint", n, runs * 2, [] {},
+                [&] {
+                    resize();
+                    (void)Desktop::Get().WindowImage(host->app);
+                });
+            host->SetClient(LargeClient);
+            std::string text;
+            measure(
+                "save", n, runs,
+                [&] {
+                    // The text of the run before goes first, untimed, as a host drops a document once
+                    // written out. Kept, it would make each save's megabyte of text land in fresh heap
+                    // pages, and page faults (some 13 microseconds each on a virtual machine) would
+                    // decide the median instead of the save.
+                    text.clear();
+                    text.shrink_to_fit();
+                },
+                [&] {
+                    PropList doc;
+                    SaveWorkspace(*host->workspace, doc, u"Bench");
+                    text = orvcore::proplist::utils::DocumentText(doc);
+                });
+            // The document restored below; saved once even when the save is not measured.
+            if (text.empty()) {
                 PropList doc;
                 SaveWorkspace(*host->workspace, doc, u"Bench");
                 text = orvcore::proplist::utils::DocumentText(doc);
-            });
-        // The document restored below; saved once even when the save is not measured.
-        if (text.empty()) {
-            PropList doc;
-            SaveWorkspace(*host->workspace, doc, u"Bench");
-            text = orvcore::proplist::utils::DocumentText(doc);
+            }
+            measure(
+                "restore", n, runs, [] {},
+                [&] {
+                    PropList doc;
+                    orvcore::proplist::utils::ReadPropList(text, doc);
+                    RestoreWorkspace(*host->workspace, doc, true, true, false);
+                });
         }
-        measure(
-            "restore", n, runs, [] {},
-            [&] {
-                PropList doc;
-                orvcore::proplist::utils::ReadPropList(text, doc);
-                RestoreWorkspace(*host->workspace, doc, true, true, false);
-            });
-
         host.reset();
+        if (!wanted({"restore, own types"})) {
+            continue;
+        }
         host = std::make_unique<Host>(OwnTypes(n), true);
         host->Build(n, OwnType);
         PropList own;

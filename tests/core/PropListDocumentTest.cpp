@@ -435,6 +435,36 @@ TEST(PropListDocument, TheSizeEstimateReservesAboutWhatIsWritten) {
     }
 }
 
+TEST(PropListDocument, TextsWrittenInARowAreWholeAndKeepNoMoreRoomThanTheyNeed) {
+    // A text is reserved at the size of the last one written from a list with as many pairs: one
+    // that grows past it, or one much smaller, must come out whole and not hold the other's room.
+    auto document = [](int frames, std::size_t stateBytes) {
+        PropList list;
+        list.SetValue("Version", 3);
+        PropList* window = list.NewSubList("Window0");
+        for (int f = 0; f < frames; ++f) {
+            window->NewSubList("Frame" + std::to_string(f))->SetValue("State", std::string(stateBytes, 'x'));
+        }
+        return list;
+    };
+    auto expectWhole = [](PropList const& list, std::string const& text) {
+        std::string fragment;
+        list.OutputAsXMLFragment(fragment);
+        EXPECT_EQ(text, std::string(orvcore::proplist::detail::DocumentHead) + fragment +
+                            orvcore::proplist::detail::DocumentTail);
+        EXPECT_LE(text.capacity(), 2 * text.size() + 4096);
+        PropList back;
+        ReadPropList(text, back);
+        EXPECT_EQ(back, list);
+    };
+    for (auto [frames, stateBytes] : {std::pair(200, 100), std::pair(200, 100), std::pair(200, 400),
+                                      std::pair(201, 400), std::pair(3, 10), std::pair(200, 100)}) {
+        PropList list = document(frames, stateBytes);
+        expectWhole(list, DocumentText(list));
+    }
+    expectWhole(EveryKind(), DocumentText(EveryKind()));
+}
+
 TEST(PropListDocument, WhatTheWriterWritesIsReadInOnePass) {
     // The one pass is what makes reading a saved workspace fast; a writer change it does not
     // follow would quietly send every document through the element tree.

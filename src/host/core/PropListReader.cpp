@@ -609,10 +609,31 @@ void ParseDocument(std::string text, PropList& list, std::u16string const& sourc
 }
 
 std::string DocumentText(PropList const& list) {
-    std::string out = detail::DocumentHead;
-    out.reserve(out.size() + list.EstimatedXMLSize() + 64);
+    // The text is reserved at once, as copying it at every doubling would cost more than writing it
+    // (each fresh block of a megabyte is a few hundred page faults). A host writes much the same
+    // document again and again (an autosave, a workspace switch), so the size of the last text this
+    // thread wrote from a list with as many pairs is the reservation; only another document pays
+    // for an estimate, which walks the whole list once more before it is written.
+    struct LastText {
+        std::size_t pairs = 0;
+        std::size_t bytes = 0;
+    };
+    thread_local LastText last;
+    // Some room over the last size lets the document grow a little without a copy.
+    std::size_t expected =
+        last.bytes != 0 && last.pairs == list.Size()
+            ? last.bytes + last.bytes / 16
+            : sizeof(detail::DocumentHead) + list.EstimatedXMLSize() + sizeof(detail::DocumentTail);
+    std::string out;
+    out.reserve(expected + 64);
+    out += detail::DocumentHead;
     list.OutputAsXMLFragment(out);
     out += detail::DocumentTail;
+    // A document much smaller than the last does not keep the last one's room.
+    if (out.capacity() > 2 * out.size() + 4096) {
+        out.shrink_to_fit();
+    }
+    last = LastText{list.Size(), out.size()};
     return out;
 }
 
