@@ -206,7 +206,7 @@ TEST_F(DesktopTest, ANodesChangeRepaintsOnlyItsAreaAndMatchesAWholeRepaint) {
     EXPECT_TRUE(desktop().IsDirty(w));
     RectT client = window->UI_GetGlobalClientRect();
     int cx = client.left - 100, cy = client.top - 100;
-    RectT marked = desktop().Record(w)->dirtyRegion.Bounds();
+    RectT marked = desktop().Record(w)->Extras().dirtyRegion.Bounds();
     EXPECT_FALSE(marked.IsEmpty());
     EXPECT_TRUE(marked.Intersection(RectT(cx, cy, 140, 200)).IsEmpty()); // the left node is left alone
     window->UI_UpdateNow();
@@ -234,7 +234,7 @@ TEST_F(DesktopTest, AddingReorderingAndRemovingChildrenRepaintsOnlyWhereTheyLie)
     added->UI_SetRect(RectF(50, 50, 100, 100));
     window->ChildPushBack(added);
     EXPECT_FALSE(desktop().IsWhollyDirty(w));
-    RectT marked = desktop().Record(w)->dirtyRegion.Bounds();
+    RectT marked = desktop().Record(w)->Extras().dirtyRegion.Bounds();
     EXPECT_TRUE(marked.Contains(PointT(cx + 60, cy + 60)));
     EXPECT_FALSE(marked.Contains(PointT(cx + 300, cy + 200)));
     Image image = desktop().WindowImage(w);
@@ -314,15 +314,15 @@ TEST_F(DesktopTest, AHiddenWindowIsNotPaintedAndAWholePaintDrawsOverTheSameImage
 
     // Painted whole again at the same size, the window draws into the image it had (nobody holds
     // it), cleared first; an image handed out meanwhile keeps what it showed.
-    cairo_surface_t* surface = desktop().Record(w)->image.Surface();
+    cairo_surface_t* surface = desktop().Record(w)->Extras().image.Surface();
     desktop().PaintWindow(w);
-    EXPECT_EQ(desktop().Record(w)->image.Surface(), surface);
+    EXPECT_EQ(desktop().Record(w)->Extras().image.Surface(), surface);
     Image held = desktop().WindowImage(w);
     swatch->color = ColorRGBA(0, 0, 1, 1);
     desktop().PaintWindow(w);
-    EXPECT_NE(desktop().Record(w)->image.Surface(), held.Surface());
+    EXPECT_NE(desktop().Record(w)->Extras().image.Surface(), held.Surface());
     EXPECT_TRUE(Near(held.Pixel(cx, cy), ColorRGBA(1, 0, 0, 1)));
-    EXPECT_TRUE(Near(desktop().Record(w)->image.Pixel(cx, cy), ColorRGBA(0, 0, 1, 1)));
+    EXPECT_TRUE(Near(desktop().Record(w)->Extras().image.Pixel(cx, cy), ColorRGBA(0, 0, 1, 1)));
     EXPECT_EQ(PixelsDifferingFromWholeRepaint(w, desktop().WindowImage(w)), 0);
 }
 

@@ -59,7 +59,9 @@ void Desktop::SetDeviceScale(double scale) {
     scale_ = scale;
     for (auto& [handle, record] : records_) {
         record.dirty = true;
-        record.image = canvasor::Image(); // drawn again at the new density
+        if (record.extras) {
+            record.extras->image = canvasor::Image(); // drawn again at the new density
+        }
     }
 }
 
@@ -206,7 +208,9 @@ void Desktop::SetObject(NativeWindow w, OS_Window* object) {
         }
         record->object = object;
         // The object's entry is read from object again (see GetProperty).
-        record->properties.erase(OS_Window::PropertyName);
+        if (record->extras) {
+            record->extras->properties.erase(OS_Window::PropertyName);
+        }
     }
 }
 
@@ -297,33 +301,37 @@ void Desktop::SetTitleSource(NativeWindow w, std::function<std::u16string()> sou
 }
 
 void Desktop::ReplaceTitleSource(NativeWindowRecord& record, std::function<std::u16string()> source) {
-    record.titleSource = std::move(source);
-    record.titleStale = record.titleSource != nullptr;
-    ++record.titleGeneration;
+    if (!source && !record.extras) {
+        return; // a window that never had a source has no title being made to drop
+    }
+    NativeWindowExtras& extras = record.MakeExtras();
+    extras.titleSource = std::move(source);
+    extras.titleStale = extras.titleSource != nullptr;
+    ++extras.titleGeneration;
 }
 
 void Desktop::ResolveTitle(NativeWindow w) {
     NativeWindowRecord* record = Find(w);
-    if (!record || !record->titleStale || !record->titleSource) {
+    if (!record || !record->Extras().titleStale || !record->Extras().titleSource) {
         return;
     }
     // The source runs the host's code (panel names): it may read the title again (which finds it
     // no longer stale and gives the last one), set another title or source, or even close the
     // window. So it runs from a copy, and its title is kept only when nothing was set meanwhile.
-    record->titleStale = false;
-    unsigned long generation = record->titleGeneration;
-    std::function<std::u16string()> source = record->titleSource;
+    record->extras->titleStale = false;
+    unsigned long generation = record->extras->titleGeneration;
+    std::function<std::u16string()> source = record->extras->titleSource;
     std::u16string title;
     try {
         title = source();
     } catch (...) {
-        if (NativeWindowRecord* still = Find(w); still && still->titleGeneration == generation) {
-            still->titleStale = true; // asked again next time
+        if (NativeWindowRecord* still = Find(w); still && still->Extras().titleGeneration == generation) {
+            still->extras->titleStale = true; // asked again next time
         }
         throw;
     }
     record = Find(w);
-    if (record && record->titleGeneration == generation && record->title != title) {
+    if (record && record->Extras().titleGeneration == generation && record->title != title) {
         record->title = std::move(title);
         record->dirty = true;
     }
@@ -336,7 +344,7 @@ unsigned long Desktop::GetWindowThreadId(NativeWindow w) const {
 
 void Desktop::SetProperty(NativeWindow w, std::string const& name, void* value) {
     if (NativeWindowRecord* record = Find(w)) {
-        record->properties[name] = value;
+        record->MakeExtras().properties[name] = value;
     }
 }
 
@@ -345,8 +353,9 @@ void* Desktop::GetProperty(NativeWindow w, std::string const& name) const {
     if (!record) {
         return nullptr;
     }
-    auto it = record->properties.find(name);
-    if (it == record->properties.end()) {
+    auto const& properties = record->Extras().properties;
+    auto it = properties.find(name);
+    if (it == properties.end()) {
         // Every window's object would otherwise cost it a map entry and a copy of the name.
         return name == OS_Window::PropertyName ? record->object : nullptr;
     }
@@ -505,13 +514,13 @@ void Desktop::InvalidateClientArea(NativeWindow w, RectF const& local) {
     RectT area = RectT(left, top, right - left, bottom - top)
                      .Intersection(RectT(0, 0, record->rect.width, record->rect.height));
     if (!area.IsEmpty()) {
-        record->dirtyRegion.Add(area);
+        record->MakeExtras().dirtyRegion.Add(area);
     }
 }
 
 bool Desktop::IsDirty(NativeWindow w) const {
     NativeWindowRecord const* record = Find(TopLevelOf(w));
-    return record && (record->dirty || !record->dirtyRegion.IsEmpty());
+    return record && (record->dirty || !record->Extras().dirtyRegion.IsEmpty());
 }
 
 bool Desktop::IsWhollyDirty(NativeWindow w) const {
@@ -522,7 +531,9 @@ bool Desktop::IsWhollyDirty(NativeWindow w) const {
 void Desktop::ClearDirty(NativeWindow w) {
     if (NativeWindowRecord* record = Find(TopLevelOf(w))) {
         record->dirty = false;
-        record->dirtyRegion.Clear();
+        if (record->extras) {
+            record->extras->dirtyRegion.Clear();
+        }
     }
 }
 
@@ -544,9 +555,9 @@ WindowPlacement Desktop::GetPlacement(NativeWindow w) const {
         return placement;
     }
     placement.showCmd = static_cast<unsigned>(record->showState);
-    placement.flags = record->showState == ShowState::Maximized ? 2 : record->placementFlags;
-    placement.minPosition = record->minPosition;
-    placement.maxPosition = record->maxPosition;
+    placement.flags = record->showState == ShowState::Maximized ? 2 : record->Extras().placementFlags;
+    placement.minPosition = record->Extras().minPosition;
+    placement.maxPosition = record->Extras().maxPosition;
     placement.normal = record->normalRect;
     return placement;
 }
@@ -563,9 +574,10 @@ void Desktop::SetPlacement(NativeWindow w, WindowPlacement const& asked) {
         utility::MonitorInfo().EnsureRectIsVisible(placement.normal, false);
     }
     record->normalRect = placement.normal;
-    record->placementFlags = placement.flags;
-    record->minPosition = placement.minPosition;
-    record->maxPosition = placement.maxPosition;
+    NativeWindowExtras& extras = record->MakeExtras();
+    extras.placementFlags = placement.flags;
+    extras.minPosition = placement.minPosition;
+    extras.maxPosition = placement.maxPosition;
     RectT target = placement.normal;
     switch (placement.showCmd) {
     case 0:

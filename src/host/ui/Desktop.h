@@ -56,16 +56,37 @@ struct WindowPlacement {
     RectT normal;
 };
 
-struct NativeWindowRecord {
-    NativeWindow handle = 0;
-    std::u16string title;
+// What only some windows have: a top-level window's image, dirty areas and placement, a title that
+// follows its contents, a menu bar, names set on it by a host. A record makes them the first time one
+// is set, so that the many child windows of a large workspace (a frame's and each panel's) stay
+// small: fewer bytes to write when they are made and to read when they are laid out.
+struct NativeWindowExtras {
     // A title that follows the window's contents: asked for when the title is next read or drawn,
     // so that many changes in a row cost one title (see Desktop::SetTitleSource).
     std::function<std::u16string()> titleSource;
     bool titleStale = false;
-    // Counts every setting of the title or its source, so that a title made while another was
-    // set (by the source itself, say) does not overwrite it.
+    // Counts every setting of the title or its source, so that a title made while another was set
+    // (by the source itself, say) does not overwrite it.
     unsigned long titleGeneration = 0;
+    // The titles of the menu bar, left to right (windows made with a menu).
+    std::vector<std::u16string> menuTitles;
+    // What needs painting when the whole window does not (window coordinates).
+    DirtyRegion dirtyRegion;
+    // Placement flags: 2 restores a minimised window to maximised.
+    unsigned placementFlags = 0;
+    PointT minPosition;
+    PointT maxPosition;
+    // Named values a host keeps with the window. The toolkit object's own entry
+    // (OS_Window::PropertyName) is not kept here but read from the record's object, unless set by
+    // name.
+    std::map<std::string, void*> properties;
+    // The window's last painted image, chrome included (top-level windows only).
+    canvasor::Image image;
+};
+
+struct NativeWindowRecord {
+    NativeWindow handle = 0;
+    std::u16string title;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     NativeWindow owner = 0;
@@ -75,23 +96,13 @@ struct NativeWindowRecord {
     RectT rect;
     bool shown = false;
     bool enabled = true;
-    float opacity = 1.0f;
     bool hasMenu = false;
-    // The titles of the menu bar, left to right (windows made with a menu).
-    std::vector<std::u16string> menuTitles;
     bool captionActive = false;
-    // The whole window needs painting; otherwise dirtyRegion (window coordinates) is what does.
+    // The whole window needs painting; otherwise the extras' dirtyRegion says what does.
     bool dirty = true;
-    DirtyRegion dirtyRegion;
+    float opacity = 1.0f;
     ShowState showState = ShowState::Normal;
-    // Placement flags: 2 restores a minimised window to maximised.
-    unsigned placementFlags = 0;
     RectT normalRect;
-    PointT minPosition;
-    PointT maxPosition;
-    // Named values a host keeps with the window. The toolkit object's own entry
-    // (OS_Window::PropertyName) is not kept here but read from object, unless set by name.
-    std::map<std::string, void*> properties;
     unsigned long threadId = 0;
     OS_Window* object = nullptr;
     // Bottom to top. A list, with each child knowing its place in it, so that a parent with many
@@ -100,8 +111,20 @@ struct NativeWindowRecord {
     // A child window's place in its parent's children, or among the desktop's unparented windows
     // while it has no parent; the same list node all its life, moved from list to list.
     std::list<NativeWindow>::iterator placeAmongSiblings;
-    // The window's last painted image, chrome included (top-level windows only).
-    canvasor::Image image;
+    std::unique_ptr<NativeWindowExtras> extras;
+
+    // The extras to read: a window without any reads those of a window that never had one set.
+    NativeWindowExtras const& Extras() const {
+        static NativeWindowExtras const none;
+        return extras ? *extras : none;
+    }
+    // The extras to change, made on first use.
+    NativeWindowExtras& MakeExtras() {
+        if (!extras) {
+            extras = std::make_unique<NativeWindowExtras>();
+        }
+        return *extras;
+    }
 };
 
 class Desktop {

@@ -141,7 +141,7 @@ void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& clie
         std::vector<RectT> items = Desktop::Get().GetMenuBarItemRects(record.handle);
         for (std::size_t i = 0; i < items.size(); ++i) {
             RectT const& item = items[i];
-            c.DrawText(orvcore::utility::UTF16to8(record.menuTitles[i]),
+            c.DrawText(orvcore::utility::UTF16to8(record.Extras().menuTitles[i]),
                        PointF(float(item.left - r.left + 8), float(item.top - r.top + 3)), canvasor::Font(),
                        GetColor(color::TitleText));
         }
@@ -165,10 +165,10 @@ void Desktop::PaintWindow(NativeWindow w) {
     // The window's image is drawn again in place when it keeps its size and nobody holds it (an
     // image handed out keeps what it showed): a whole window is megabytes, and allocating them
     // anew for every paint costs more than the drawing.
-    bool reuse = !record->image.IsEmpty() && record->image.Width() == r.width &&
-                 record->image.Height() == r.height && record->image.Scale() == scale_ &&
-                 !record->image.IsShared();
-    canvasor::Image image = reuse ? std::move(record->image) : canvasor::Image(r.width, r.height, scale_);
+    canvasor::Image& kept = record->MakeExtras().image;
+    bool reuse = !kept.IsEmpty() && kept.Width() == r.width && kept.Height() == r.height &&
+                 kept.Scale() == scale_ && !kept.IsShared();
+    canvasor::Image image = reuse ? std::move(kept) : canvasor::Image(r.width, r.height, scale_);
     if (reuse) {
         image.Clear();
     }
@@ -193,9 +193,10 @@ void Desktop::PaintWindow(NativeWindow w) {
     }
     record = Find(top); // drawing code may not add windows, but stay safe
     if (record) {
-        record->image = image;
+        NativeWindowExtras& extras = record->MakeExtras();
+        extras.image = image;
         record->dirty = false;
-        record->dirtyRegion.Clear();
+        extras.dirtyRegion.Clear();
     }
 }
 
@@ -212,29 +213,31 @@ void Desktop::PaintDirty(NativeWindow w) {
     // Only the inside of an opaque window that keeps its size is painted in parts; anything else
     // (a layered window's transparency, a new size) is painted whole. Nodes mark only what lies in
     // the client area, so a mark is clipped to it.
-    bool whole = record->dirty || record->image.IsEmpty() || record->image.Width() != r.width ||
-                 record->image.Height() != r.height || record->image.Scale() != scale_ ||
+    NativeWindowExtras const& seen = record->Extras();
+    bool whole = record->dirty || seen.image.IsEmpty() || seen.image.Width() != r.width ||
+                 seen.image.Height() != r.height || seen.image.Scale() != scale_ ||
                  (record->exStyle & style::Layered) || !record->object;
     if (whole) {
-        if (record->dirty || !record->dirtyRegion.IsEmpty() || record->image.IsEmpty()) {
+        if (record->dirty || !seen.dirtyRegion.IsEmpty() || seen.image.IsEmpty()) {
             PaintWindow(top);
         }
         return;
     }
+    NativeWindowExtras& extras = *record->extras; // it has an image
     std::vector<RectT> areas;
-    for (RectT const& marked : record->dirtyRegion.Rects()) {
+    for (RectT const& marked : extras.dirtyRegion.Rects()) {
         if (RectT area = marked.Intersection(clientArea); !area.IsEmpty()) {
             areas.push_back(area);
         }
     }
-    record->dirtyRegion.Clear();
+    extras.dirtyRegion.Clear();
     if (areas.empty()) {
         return;
     }
-    if (record->image.IsShared()) {
-        record->image = record->image.Clone(); // images handed out keep what they showed
+    if (extras.image.IsShared()) {
+        extras.image = extras.image.Clone(); // images handed out keep what they showed
     }
-    canvasor::Image image = record->image;
+    canvasor::Image image = extras.image;
     Canvasor c(image);
     for (RectT const& area : areas) {
         paintedPixels_ += std::uint64_t(area.width) * std::uint64_t(area.height);
@@ -264,7 +267,7 @@ canvasor::Image Desktop::WindowImage(NativeWindow w) {
         return canvasor::Image();
     }
     PaintDirty(top);
-    return Find(top)->image;
+    return Find(top)->Extras().image;
 }
 
 canvasor::Image Desktop::Snapshot() {

@@ -268,7 +268,7 @@ void Desktop::MouseMove(PointT global) {
 
 void Desktop::SetMenuBar(NativeWindow w, std::vector<std::u16string> titles) {
     if (NativeWindowRecord* record = Find(w); record && record->hasMenu) {
-        record->menuTitles = std::move(titles);
+        record->MakeExtras().menuTitles = std::move(titles);
         record->dirty = true;
     }
 }
@@ -280,7 +280,7 @@ std::vector<RectT> Desktop::GetMenuBarItemRects(NativeWindow w) const {
         return rects;
     }
     int x = record->rect.left + BorderWidth;
-    for (std::u16string const& title : record->menuTitles) {
+    for (std::u16string const& title : record->Extras().menuTitles) {
         int width =
             int(canvasor::Canvasor::Measure(orvcore::utility::UTF16to8(title), canvasor::Font()).width) + 16;
         rects.emplace_back(x, record->rect.top + BorderWidth + TitleBarHeight, width, MenuBarHeight);
