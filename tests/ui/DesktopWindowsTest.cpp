@@ -593,6 +593,33 @@ TEST_F(DesktopTest, ATitleSourceGoesWithItsObjectAndGivesWayToATitleSetWhileItRu
     desktop().DestroyNativeWindow(w);
 }
 
+TEST_F(DesktopTest, WindowsMadeWithOneTitleKeepTheirOwnTitlesOnceChanged) {
+    // Windows made with the same title share it until one is given another; more distinct titles
+    // than the desktop keeps at hand must not mix them up either.
+    std::vector<NativeWindow> made;
+    std::vector<std::u16string> titles;
+    for (int i = 0; i < 12; ++i) {
+        std::u16string title =
+            i % 2 == 0 ? u"Frame Window" : u"Title " + std::u16string(1, char16_t(u'A' + i % 7));
+        made.push_back(desktop().CreateNativeWindow(title, style::Popup, 0, 0, RectT(0, 0, 100, 100)));
+        titles.push_back(title);
+    }
+    made.push_back(desktop().CreateNativeWindow(u"", style::Popup, 0, 0, RectT(0, 0, 100, 100)));
+    titles.push_back(u"");
+    desktop().SetTitle(made[0], u"Changed");
+    titles[0] = u"Changed";
+    desktop().SetTitle(made[12], u"Now one");
+    titles[12] = u"Now one";
+    desktop().SetTitle(made[2], u"");
+    titles[2] = u"";
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(desktop().GetTitle(made[i]), titles[i]) << i;
+    }
+    for (NativeWindow w : made) {
+        desktop().DestroyNativeWindow(w);
+    }
+}
+
 TEST_F(DesktopTest, ChildWindowsStackAndGoRightAfterMovesBetweenParentsAndNone) {
     // Child windows move between parents (panels between frames) and out of any for a while; the
     // last one placed in a parent is on top of its siblings, and a window destroyed wherever it

@@ -92,7 +92,7 @@ NativeWindow Desktop::CreateNativeWindow(std::u16string const& title, std::uint3
                                          OS_Window* object, bool hasMenu) {
     NativeWindowRecord record;
     record.handle = nextHandle_++;
-    record.title = title;
+    record.title = SharedTitle(title);
     record.style = style;
     record.exStyle = exStyle;
     record.rect = rect;
@@ -120,6 +120,23 @@ NativeWindow Desktop::CreateNativeWindow(std::u16string const& title, std::uint3
     NativeWindow handle = record.handle;
     records_.emplace(handle, std::move(record));
     return handle;
+}
+
+std::shared_ptr<std::u16string const> Desktop::SharedTitle(std::u16string const& title) {
+    if (title.empty()) {
+        return nullptr;
+    }
+    for (auto const& recent : recentTitles_) {
+        if (*recent == title) {
+            return recent;
+        }
+    }
+    constexpr std::size_t kept = 4;
+    if (recentTitles_.size() == kept) {
+        recentTitles_.erase(recentTitles_.begin());
+    }
+    recentTitles_.push_back(std::make_shared<std::u16string const>(title));
+    return recentTitles_.back();
 }
 
 NativeWindow Desktop::CreateForeignWindow(RectT const& rect, unsigned long threadId) {
@@ -280,14 +297,14 @@ std::u16string Desktop::GetTitle(NativeWindow w) const {
     // Reading a title that follows the window's contents brings it up to date first.
     const_cast<Desktop*>(this)->ResolveTitle(w);
     NativeWindowRecord const* record = Find(w);
-    return record ? record->title : std::u16string();
+    return record ? record->Title() : std::u16string();
 }
 
 void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
     if (NativeWindowRecord* record = Find(w)) {
         ReplaceTitleSource(*record, nullptr);
-        if (record->title != title) {
-            record->title = title;
+        if (record->Title() != title) {
+            record->title = title.empty() ? nullptr : std::make_shared<std::u16string const>(title);
             record->dirty = true;
         }
     }
@@ -331,8 +348,8 @@ void Desktop::ResolveTitle(NativeWindow w) {
         throw;
     }
     record = Find(w);
-    if (record && record->Extras().titleGeneration == generation && record->title != title) {
-        record->title = std::move(title);
+    if (record && record->Extras().titleGeneration == generation && record->Title() != title) {
+        record->title = title.empty() ? nullptr : std::make_shared<std::u16string const>(std::move(title));
         record->dirty = true;
     }
 }

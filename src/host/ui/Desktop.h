@@ -86,7 +86,13 @@ struct NativeWindowExtras {
 
 struct NativeWindowRecord {
     NativeWindow handle = 0;
-    std::u16string title;
+    // Shared between windows made with the same title (every frame's and every panel's window has
+    // one), and null for none; never changed in place.
+    std::shared_ptr<std::u16string const> title;
+    std::u16string const& Title() const {
+        static std::u16string const none;
+        return title ? *title : none;
+    }
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     NativeWindow owner = 0;
@@ -367,6 +373,7 @@ private:
     // Brings a title that follows its window's contents up to date.
     void ResolveTitle(NativeWindow w);
     // Puts a title source (or none) in place; a title made by the one it replaces is not kept.
+    std::shared_ptr<std::u16string const> SharedTitle(std::u16string const& title);
     static void ReplaceTitleSource(NativeWindowRecord& record, std::function<std::u16string()> source);
     // The active window went (hidden or destroyed): its owner, or the topmost window that shows,
     // takes the keyboard.
@@ -409,6 +416,8 @@ private:
     // How many windows each top-level window owns, so that lifting or destroying a window that owns
     // none does not look through every window (a workspace may have a thousand floating ones).
     std::unordered_map<NativeWindow, std::size_t> ownedCount_;
+    // The titles windows were last made with, for the next windows made with the same to share.
+    std::vector<std::shared_ptr<std::u16string const>> recentTitles_;
     static inline NativeWindow nextHandle_ = 0x100;
     NativeWindow active_ = 0;
     // The window to activate again when the application returns to the front.

@@ -130,7 +130,7 @@ void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& clie
     }
     c.Save();
     c.ClipRect(title);
-    c.DrawText(orvcore::utility::UTF16to8(record.title), PointF(title.left + 6, title.top + 4),
+    c.DrawText(orvcore::utility::UTF16to8(record.Title()), PointF(title.left + 6, title.top + 4),
                canvasor::Font(), GetColor(color::TitleText));
     c.Restore();
     if (record.hasMenu) {
