@@ -335,6 +335,9 @@ private:
     bool leftStaticBorderAsSecondTop_ = false;
     Frame* maximizedFrame_ = nullptr;
     std::list<Frame*> framesHiddenByMaximize_;
+    // The path SettleMarksAbove walks down, kept between calls: every frame added walks one, and a
+    // fresh list would be allocated again at every doubling of the path's length.
+    std::vector<Splitter*> pathAbove_;
     static inline bool reportCacheEnabled = true;
     static inline bool editChecksEnabled = true;
     // Pass numbers are unique in the process, so a splitter moved between layouts (a restored tree

@@ -87,7 +87,8 @@ unsigned LayoutManager::FitPassOf(bool distribute, bool keep, PointT const* delt
 }
 
 void LayoutManager::SettleMarksAbove(LayoutManagerElement* e) {
-    std::vector<Splitter*> path;
+    std::vector<Splitter*>& path = pathAbove_;
+    path.clear();
     for (Splitter* s = e ? e->GetParent() : nullptr; s; s = s->GetParent()) {
         path.push_back(s);
     }
