@@ -59,8 +59,11 @@ std::vector<TopLevelWindow*> Workspace::GetWindows() const {
 }
 
 TopLevelWindow* Workspace::GetMainTopLevelWindow() const {
-    for (TopLevelWindow* w : GetWindows()) {
-        if (w->IsMain()) {
+    // Asked for whenever a window is made or filled: a walk that stops at the main window (as a
+    // rule the first child), not a list of every window, or a thousand floating windows would
+    // cost a million steps.
+    for (std::size_t i = 0; i < ChildSize(); ++i) {
+        if (auto* w = dynamic_cast<TopLevelWindow*>(ChildGet(i)); w && w->IsMain()) {
             return w;
         }
     }

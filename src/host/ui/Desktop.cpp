@@ -126,9 +126,10 @@ std::shared_ptr<std::u16string const> Desktop::SharedTitle(std::u16string const&
     if (title.empty()) {
         return nullptr;
     }
-    for (auto const& recent : recentTitles_) {
-        if (*recent == title) {
-            return recent;
+    // The last title made is the likeliest again (a frame's windows come in a row).
+    for (auto recent = recentTitles_.rbegin(); recent != recentTitles_.rend(); ++recent) {
+        if (**recent == title) {
+            return *recent;
         }
     }
     constexpr std::size_t kept = 4;
