@@ -593,6 +593,19 @@ TEST_F(DesktopTest, ATitleSourceGoesWithItsObjectAndGivesWayToATitleSetWhileItRu
     desktop().DestroyNativeWindow(w);
 }
 
+TEST_F(DesktopTest, AWindowClosedByItsTitleSourceWhilePaintedGivesAnEmptyImage) {
+    // The source is host code: asked for the title as the window is painted, it may close it.
+    NativeWindow w = desktop().CreateNativeWindow(u"Doomed", style::Popup | style::Caption | style::Visible,
+                                                  0, 0, RectT(10, 10, 300, 200));
+    desktop().SetTitleSource(w, [&] {
+        desktop().DestroyNativeWindow(w);
+        return std::u16string(u"Gone");
+    });
+    canvasor::Image image = desktop().WindowImage(w);
+    EXPECT_TRUE(image.IsEmpty());
+    EXPECT_FALSE(desktop().IsWindow(w));
+}
+
 TEST_F(DesktopTest, WindowsMadeWithOneTitleKeepTheirOwnTitlesOnceChanged) {
     // Windows made with the same title share it until one is given another; more distinct titles
     // than the desktop keeps at hand must not mix them up either.

@@ -267,7 +267,9 @@ canvasor::Image Desktop::WindowImage(NativeWindow w) {
         return canvasor::Image();
     }
     PaintDirty(top);
-    return Find(top)->Extras().image;
+    // A title source runs host code while the window is painted, and that code may close it.
+    record = Find(top);
+    return record ? record->Extras().image : canvasor::Image();
 }
 
 canvasor::Image Desktop::Snapshot() {
