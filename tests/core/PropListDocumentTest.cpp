@@ -457,12 +457,13 @@ TEST(PropListDocument, TextsWrittenInARowAreWholeAndKeepNoMoreRoomThanTheyNeed) 
         ReadPropList(text, back);
         EXPECT_EQ(back, list);
     };
+    // Another kind of document written in between has its own size.
     for (auto [frames, stateBytes] : {std::pair(200, 100), std::pair(200, 100), std::pair(200, 400),
                                       std::pair(201, 400), std::pair(3, 10), std::pair(200, 100)}) {
         PropList list = document(frames, stateBytes);
         expectWhole(list, DocumentText(list));
+        expectWhole(EveryKind(), DocumentText(EveryKind()));
     }
-    expectWhole(EveryKind(), DocumentText(EveryKind()));
 }
 
 TEST(PropListDocument, WhatTheWriterWritesIsReadInOnePass) {

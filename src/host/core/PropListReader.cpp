@@ -10,6 +10,7 @@
 #include "host/core/TextConversion.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -610,30 +611,39 @@ void ParseDocument(std::string text, PropList& list, std::u16string const& sourc
 
 std::string DocumentText(PropList const& list) {
     // The text is reserved at once, as copying it at every doubling would cost more than writing it
-    // (each fresh block of a megabyte is a few hundred page faults). A host writes much the same
-    // document again and again (an autosave, a workspace switch), so the size of the last text this
-    // thread wrote from a list with as many pairs is the reservation; only another document pays
-    // for an estimate, which walks the whole list once more before it is written.
+    // (each fresh block of a megabyte is a few hundred page faults). A host writes the same few
+    // documents again and again (an autosave of its workspace, a theme, a panel's state), so the
+    // size of the last text this thread wrote from a list with the same top-level keys is the
+    // reservation; only a document not seen lately pays for an estimate, which walks the whole list
+    // once more before it is written.
     struct LastText {
-        std::size_t pairs = 0;
+        std::size_t keys = 0; // a digest of the top-level keys; 0 for none
         std::size_t bytes = 0;
     };
-    thread_local LastText last;
+    thread_local std::array<LastText, 4> lately; // the most recent last
+    std::size_t keys = list.Size() + 1;
+    for (std::string const& key : list.Keys()) {
+        keys = keys * 1000003u ^ std::hash<std::string>()(key);
+    }
+    keys = keys == 0 ? 1 : keys;
+    auto seen = std::find_if(lately.begin(), lately.end(), [&](LastText const& t) { return t.keys == keys; });
     // Some room over the last size lets the document grow a little without a copy.
-    std::size_t expected =
-        last.bytes != 0 && last.pairs == list.Size()
-            ? last.bytes + last.bytes / 16
-            : sizeof(detail::DocumentHead) + list.EstimatedXMLSize() + sizeof(detail::DocumentTail);
+    std::size_t expected = seen != lately.end() ? seen->bytes + seen->bytes / 16
+                                                : sizeof(detail::DocumentHead) + list.EstimatedXMLSize() +
+                                                      sizeof(detail::DocumentTail);
     std::string out;
     out.reserve(expected + 64);
     out += detail::DocumentHead;
     list.OutputAsXMLFragment(out);
     out += detail::DocumentTail;
-    // A document much smaller than the last does not keep the last one's room.
+    // A document much smaller than the last of its kind does not keep that one's room.
     if (out.capacity() > 2 * out.size() + 4096) {
         out.shrink_to_fit();
     }
-    last = LastText{list.Size(), out.size()};
+    // The entry replaced is this document's, else the oldest.
+    auto replaced = seen != lately.end() ? seen : lately.begin();
+    std::rotate(replaced, replaced + 1, lately.end());
+    lately.back() = LastText{keys, out.size()};
     return out;
 }
 

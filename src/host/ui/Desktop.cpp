@@ -126,10 +126,12 @@ std::shared_ptr<std::u16string const> Desktop::SharedTitle(std::u16string const&
     if (title.empty()) {
         return nullptr;
     }
-    // The last title made is the likeliest again (a frame's windows come in a row).
+    // The titles are kept newest last, a title found again moving there: the last one made is the
+    // likeliest again (a frame's windows come in a row), and a title in use stays while others pass.
     for (auto recent = recentTitles_.rbegin(); recent != recentTitles_.rend(); ++recent) {
         if (**recent == title) {
-            return *recent;
+            std::rotate(recent.base() - 1, recent.base(), recentTitles_.end());
+            return recentTitles_.back();
         }
     }
     constexpr std::size_t kept = 4;
