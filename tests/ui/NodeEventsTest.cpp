@@ -130,6 +130,38 @@ TEST_F(NodeTest, FocusChangesNotifyTheNodesThatGainedAndLost) {
     EXPECT_EQ(UI_Node::UI_GetKeyboardFocusLeafNode(), nullptr);
 }
 
+TEST_F(NodeTest, AWindowForgetsTheFocusItRememberedWhenThatNodeGoes) {
+    // A node remembered by two windows (focused in one, then moved to the other and focused there)
+    // is forgotten by both when it goes; a node still remembered by one is not forgotten by it when
+    // another node goes.
+    auto second = MakeWindow(RectT(600, 100, 406, 328));
+    UI_NodeManager& manager = *UI_NodeManager::Get();
+    boost::intrusive_ptr<RecordingNode> moving(new RecordingNode("moving", &log));
+    boost::intrusive_ptr<RecordingNode> staying(new RecordingNode("staying", &log));
+    window->ChildPushBack(moving);
+    second->ChildPushBack(staying);
+    manager.SetFocusLeaf(moving.get(), FocusByProgram);
+    manager.SetFocusLeaf(nullptr, 0);
+    window->ChildRemove(moving.get());
+    second->ChildPushBack(moving);
+    manager.SetFocusLeaf(moving.get(), FocusByProgram);
+    manager.SetFocusLeaf(staying.get(), FocusByProgram); // the second window now remembers staying,
+    manager.SetFocusLeaf(nullptr, 0);                    // the first still moving
+    second->ChildRemove(moving.get());
+    moving.reset();
+    manager.RestoreFocusIn(second->GetPlatformWindow());
+    EXPECT_EQ(manager.GetFocusLeaf(), staying.get()) << "the second window's own memory was kept";
+    manager.SetFocusLeaf(nullptr, 0);
+    manager.RestoreFocusIn(window->GetPlatformWindow());
+    EXPECT_EQ(manager.GetFocusLeaf(), window.get()) << "the node that went is no longer remembered";
+    manager.SetFocusLeaf(nullptr, 0);
+    second->ChildRemove(staying.get());
+    staying.reset();
+    manager.RestoreFocusIn(second->GetPlatformWindow());
+    EXPECT_EQ(manager.GetFocusLeaf(), second.get());
+    manager.SetFocusLeaf(nullptr, 0);
+}
+
 TEST_F(NodeTest, GroupedFocusChangesAreDeliveredOnceAtTheEnd) {
     boost::intrusive_ptr<RecordingNode> other(new RecordingNode("other", &log));
     window->ChildPushBack(other);

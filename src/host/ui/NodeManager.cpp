@@ -7,6 +7,8 @@
 #include "host/ui/canvasor/SupplierInterface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace orvui::ui {
 
@@ -168,12 +170,33 @@ void UI_NodeManager::RestoreFocusIn(NativeWindow window) {
     }
 }
 
+void UI_NodeManager::Remember(NativeWindow window, UI_Node* node) {
+    UI_Node*& remembered = windowFocus_[window];
+    if (remembered == node) {
+        return;
+    }
+    if (remembered) {
+        Unremember(remembered);
+    }
+    remembered = node;
+    // A count at its limit stays there: the node is then always looked for, which is only slower.
+    if (node->rememberedFocus_ < std::numeric_limits<std::uint16_t>::max()) {
+        ++node->rememberedFocus_;
+    }
+}
+
+void UI_NodeManager::Unremember(UI_Node* node) {
+    if (node->rememberedFocus_ > 0 && node->rememberedFocus_ < std::numeric_limits<std::uint16_t>::max()) {
+        --node->rememberedFocus_;
+    }
+}
+
 void UI_NodeManager::SetFocusLeaf(UI_Node* node, int reason) {
     if (node == focus_) {
         return;
     }
     if (NativeWindow window = TopLevelWindowOf(node)) {
-        windowFocus_[window] = node;
+        Remember(window, node);
     }
     UI_Node* previous = focus_;
     focus_ = node;
@@ -335,6 +358,9 @@ void UI_NodeManager::DispatchKey(KeyboardEvent& event) {
 
 void UI_NodeManager::ResetState() {
     focus_ = nullptr;
+    for (auto const& [window, node] : windowFocus_) {
+        Unremember(node);
+    }
     windowFocus_.clear();
     focusAtGroupStart_ = nullptr;
     grouping_ = 0;
@@ -349,8 +375,15 @@ void UI_NodeManager::ForgetNode(UI_Node* node) {
     if (focus_ == node) {
         focus_ = nullptr;
     }
-    for (auto it = windowFocus_.begin(); it != windowFocus_.end();) {
-        it = it->second == node ? windowFocus_.erase(it) : std::next(it);
+    // Every node that goes comes here; only one that some window remembers is looked for among
+    // the windows' entries (a workspace may hold a thousand windows).
+    for (auto it = windowFocus_.begin(); node->rememberedFocus_ > 0 && it != windowFocus_.end();) {
+        if (it->second == node) {
+            Unremember(node);
+            it = windowFocus_.erase(it);
+        } else {
+            ++it;
+        }
     }
     if (focusAtGroupStart_ == node) {
         focusAtGroupStart_ = nullptr;

@@ -137,8 +137,10 @@ private:
     UI_Node* pointerCapture_ = nullptr;
     unsigned long lastTimerID_ = 1000;
     UI_Node* focus_ = nullptr;
-    // What last had the focus in each top-level window.
+    // What last had the focus in each top-level window, counted in the node (see UI_Node).
     std::map<NativeWindow, UI_Node*> windowFocus_;
+    void Remember(NativeWindow window, UI_Node* node);
+    static void Unremember(UI_Node* node);
     int grouping_ = 0;
     UI_Node* focusAtGroupStart_ = nullptr;
     int groupReason_ = 0;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <boost/intrusive_ptr.hpp>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,12 +157,16 @@ public:
 private:
     friend void intrusive_ptr_add_ref(UI_Node* node);
     friend void intrusive_ptr_release(UI_Node* node);
+    friend class UI_NodeManager;
     void Attach(UI_Node* child, std::size_t index);
 
     // What every walk up or down the tree and every layout pass reads comes first, so that a node
     // costs as few cache lines as it can; the identifier, read rarely, comes last.
     std::atomic<int> refs_{0};
     bool shown_ = true;
+    // How many windows remember this node as the one to focus again (UI_NodeManager's count), so
+    // that a node no window remembers goes without looking through every window's entry.
+    std::uint16_t rememberedFocus_ = 0;
     UI_Node* parent_ = nullptr;
     std::vector<boost::intrusive_ptr<UI_Node>> children_;
     RectF rect_;
