@@ -1,8 +1,9 @@
 // Restoring documents of about a megabyte in the shapes that stress a restore most: one frame with
 // tens of thousands of tabs, thousands of floating windows, chains of splits as deep as a document
 // may nest, and thousands of closed windows remembered. Each is read from its text and restored
-// into a fresh workspace on the headless desktop; the program prints the milliseconds of the fastest
-// of three runs at a quarter and at the full size, and their ratio (4 is linear).
+// into a fresh workspace on the headless desktop (the many windows also into a workspace already
+// holding them); the program prints the milliseconds of the fastest of three runs at a quarter and
+// at the full size, and their ratio (4 is linear).
 #include "BenchWorkspace.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
@@ -110,7 +111,7 @@ PropList ManyClosedWindows(int n) {
 struct Shape {
     char const* name;
     std::function<PropList(int)> make;
-    int unit; // units in about a megabyte
+    bool again; // restored into a workspace already holding it (see TimeRestore)
 };
 
 // What a restore put on screen, to show the document was used and not refused.
@@ -119,11 +120,18 @@ struct Restored {
     long tabs = 0;
 };
 
-// Milliseconds to read the text and restore it into a fresh workspace, fastest of three.
-double TimeRestore(std::string const& text, Restored& restored) {
+// Milliseconds to read the text and restore it into a fresh workspace, fastest of three; with
+// `again`, into a workspace that already holds what the text restores (its windows are reused or
+// removed, its panels pooled), as when a host restores the workspace it shows.
+double TimeRestore(std::string const& text, Restored& restored, bool again) {
     double best = 1e300;
     for (int run = 0; run < 3; ++run) {
         orvbench::BenchWorkspace bench(1, Types);
+        if (again) {
+            PropList doc;
+            orvcore::proplist::utils::ReadPropList(text, doc);
+            RestoreWorkspace(*bench.workspace, doc, true, true, false);
+        }
         auto start = std::chrono::steady_clock::now();
         PropList doc;
         orvcore::proplist::utils::ReadPropList(text, doc);
@@ -147,10 +155,9 @@ double TimeRestore(std::string const& text, Restored& restored) {
 int main(int argc, char** argv) {
     std::string only = argc > 1 ? argv[1] : "";
     std::vector<Shape> shapes{
-        {"many tabs in one frame", ManyTabs, 0},
-        {"many windows", ManyWindows, 0},
-        {"deep chains", DeepChains, 0},
-        {"many closed windows", ManyClosedWindows, 0},
+        {"many tabs in one frame", ManyTabs, false},       {"many windows", ManyWindows, false},
+        {"many windows, again", ManyWindows, true},        {"deep chains", DeepChains, false},
+        {"many closed windows", ManyClosedWindows, false},
     };
     std::printf("restoring a document of about 1 MB from its text, fastest of three runs:\n");
     for (Shape& shape : shapes) {
@@ -163,8 +170,8 @@ int main(int argc, char** argv) {
         std::string quarter = orvcore::proplist::utils::DocumentText(shape.make(unit / 4));
         std::string full = orvcore::proplist::utils::DocumentText(shape.make(unit));
         Restored restored;
-        double q = TimeRestore(quarter, restored);
-        double f = TimeRestore(full, restored);
+        double q = TimeRestore(quarter, restored, shape.again);
+        double f = TimeRestore(full, restored, shape.again);
         std::printf("  %-24s %6d units, %8zu bytes: %8.1f ms (a quarter: %7.1f ms, ratio %.2f; linear is "
                     "4); %zu windows and %ld tabs restored\n",
                     shape.name, unit, full.size(), f, q, f / q, restored.windows, restored.tabs);
