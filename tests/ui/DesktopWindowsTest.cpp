@@ -604,6 +604,15 @@ TEST_F(DesktopTest, AWindowClosedByItsTitleSourceWhilePaintedGivesAnEmptyImage) 
     canvasor::Image image = desktop().WindowImage(w);
     EXPECT_TRUE(image.IsEmpty());
     EXPECT_FALSE(desktop().IsWindow(w));
+    // The same on the way to the screen, which paints every window shown.
+    NativeWindow again = desktop().CreateNativeWindow(
+        u"Doomed", style::Popup | style::Caption | style::Visible, 0, 0, RectT(10, 10, 300, 200));
+    desktop().SetTitleSource(again, [&] {
+        desktop().DestroyNativeWindow(again);
+        return std::u16string(u"Gone");
+    });
+    EXPECT_FALSE(desktop().Snapshot().IsEmpty());
+    EXPECT_FALSE(desktop().IsWindow(again));
 }
 
 TEST_F(DesktopTest, WindowsMadeWithOneTitleKeepTheirOwnTitlesOnceChanged) {

@@ -162,6 +162,29 @@ TEST_F(NodeTest, AWindowForgetsTheFocusItRememberedWhenThatNodeGoes) {
     manager.SetFocusLeaf(nullptr, 0);
 }
 
+TEST_F(NodeTest, ANodeGoneWhileAnotherManagerIsCurrentIsForgottenByTheOneBelowToo) {
+    // A host's own manager stands in front of the first one for a while; a node that goes meanwhile
+    // must not stay in the first one's memory (its focus, its windows' remembered focus).
+    class SecondManager : public UI_NodeManager {};
+    UI_NodeManager& first = *UI_NodeManager::Get();
+    boost::intrusive_ptr<RecordingNode> doomed(new RecordingNode("doomed", &log));
+    window->ChildPushBack(doomed);
+    first.SetFocusLeaf(doomed.get(), FocusByProgram);
+    {
+        SecondManager second;
+        ASSERT_EQ(UI_NodeManager::Get(), &second);
+        window->ChildRemove(doomed.get());
+        doomed.reset();
+    }
+    ASSERT_EQ(UI_NodeManager::Get(), &first);
+    EXPECT_EQ(first.GetFocusLeaf(), nullptr);
+    first.SetFocusLeaf(inner.get(), FocusByProgram); // replaces the window's memory of the node
+    first.SetFocusLeaf(nullptr, 0);
+    first.RestoreFocusIn(window->GetPlatformWindow());
+    EXPECT_EQ(first.GetFocusLeaf(), inner.get());
+    first.SetFocusLeaf(nullptr, 0);
+}
+
 TEST_F(NodeTest, GroupedFocusChangesAreDeliveredOnceAtTheEnd) {
     boost::intrusive_ptr<RecordingNode> other(new RecordingNode("other", &log));
     window->ChildPushBack(other);

@@ -286,10 +286,15 @@ canvasor::Image Desktop::Snapshot() {
             continue;
         }
         canvasor::Image image = WindowImage(w);
-        RectT r = Find(w)->rect;
+        // Painting runs a title source, host code that may close the window.
+        NativeWindowRecord const* record = Find(w);
+        if (!record) {
+            continue;
+        }
+        RectT r = record->rect;
         c.DrawImage(
             image, RectF(float(r.left - area.left), float(r.top - area.top), float(r.width), float(r.height)),
-            Find(w)->opacity);
+            record->opacity);
     }
     return screen;
 }

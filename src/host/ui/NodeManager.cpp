@@ -86,9 +86,21 @@ canvasor::FileImageP UI_NodeManager::GetImage(std::string const& name) {
     return image;
 }
 
+void UI_NodeManager::ForgetNodeInEveryManager(UI_Node* node) {
+    for (UI_NodeManager* manager = Get(); manager; manager = manager->previous_) {
+        manager->ForgetNode(node);
+    }
+}
+
 UI_NodeManager::~UI_NodeManager() {
+    // Out of the chain wherever it stands, so that a walk down the chain never meets it.
     if (current == this) {
         current = previous_;
+    }
+    for (UI_NodeManager* later = current; later; later = later->previous_) {
+        if (later->previous_ == this) {
+            later->previous_ = previous_;
+        }
     }
 }
 

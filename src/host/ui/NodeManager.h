@@ -120,6 +120,9 @@ public:
 
     // A node is going away.
     void ForgetNode(UI_Node* node);
+    // A node is going away: every manager still alive forgets it, the current one and those it
+    // stands in front of, any of which may have known the node and may be current again.
+    static void ForgetNodeInEveryManager(UI_Node* node);
     // Back to no focus, no captures, no modal window and no user-resize function (a fresh desktop).
     void ResetState();
 

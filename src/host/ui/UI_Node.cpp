@@ -28,7 +28,7 @@ UI_Node::~UI_Node() {
         child->parent_ = nullptr;
     }
     Desktop::Get().ForgetNode(this);
-    UI_NodeManager::Get()->ForgetNode(this);
+    UI_NodeManager::ForgetNodeInEveryManager(this);
 }
 
 std::vector<UI_Node*> UI_Node::UI_GetNodeParents() const {
