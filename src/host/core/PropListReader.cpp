@@ -621,9 +621,13 @@ std::string DocumentText(PropList const& list) {
         std::size_t bytes = 0;
     };
     thread_local std::array<LastText, 4> lately; // the most recent last
+    // A list with many top-level pairs (a workspace of a thousand windows) is told by their number
+    // alone, which spares copying its keys.
     std::size_t keys = list.Size() + 1;
-    for (std::string const& key : list.Keys()) {
-        keys = keys * 1000003u ^ std::hash<std::string>()(key);
+    if (list.Size() <= 64) {
+        for (std::string const& key : list.Keys()) {
+            keys = keys * 1000003u ^ std::hash<std::string>()(key);
+        }
     }
     keys = keys == 0 ? 1 : keys;
     auto seen = std::find_if(lately.begin(), lately.end(), [&](LastText const& t) { return t.keys == keys; });
