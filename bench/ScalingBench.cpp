@@ -65,6 +65,19 @@ struct Host {
     }
     TopLevelWindow& Main() { return *workspace->GetMainTopLevelWindow(); }
 
+    // The workspace's document as text, as a host writes it out.
+    std::string Save() const {
+        PropList doc;
+        SaveWorkspace(*workspace, doc, u"Bench");
+        return orvcore::proplist::utils::DocumentText(doc);
+    }
+    // Reads the text and restores it into the workspace.
+    void Restore(std::string const& text) {
+        PropList doc;
+        orvcore::proplist::utils::ReadPropList(text, doc);
+        RestoreWorkspace(*workspace, doc, true, true, false);
+    }
+
     void Build(int n, std::function<std::vector<std::string>(int)> const& types) {
         orvbench::BuildBalanced(Main(), n, types);
     }
@@ -210,24 +223,13 @@ int main(int argc, char** argv) {
                     text.clear();
                     text.shrink_to_fit();
                 },
-                [&] {
-                    PropList doc;
-                    SaveWorkspace(*host->workspace, doc, u"Bench");
-                    text = orvcore::proplist::utils::DocumentText(doc);
-                });
+                [&] { text = host->Save(); });
             // The document restored below; saved once even when the save is not measured.
             if (text.empty()) {
-                PropList doc;
-                SaveWorkspace(*host->workspace, doc, u"Bench");
-                text = orvcore::proplist::utils::DocumentText(doc);
+                text = host->Save();
             }
             measure(
-                "restore", n, runs, [] {},
-                [&] {
-                    PropList doc;
-                    orvcore::proplist::utils::ReadPropList(text, doc);
-                    RestoreWorkspace(*host->workspace, doc, true, true, false);
-                });
+                "restore", n, runs, [] {}, [&] { host->Restore(text); });
         }
         host.reset();
         if (!wanted({"restore, own types"})) {
@@ -235,16 +237,9 @@ int main(int argc, char** argv) {
         }
         host = std::make_unique<Host>(OwnTypes(n), true);
         host->Build(n, OwnType);
-        PropList own;
-        SaveWorkspace(*host->workspace, own, u"Bench");
-        std::string ownText = orvcore::proplist::utils::DocumentText(own);
+        std::string ownText = host->Save();
         measure(
-            "restore, own types", n, runs, [] {},
-            [&] {
-                PropList doc;
-                orvcore::proplist::utils::ReadPropList(ownText, doc);
-                RestoreWorkspace(*host->workspace, doc, true, true, false);
-            });
+            "restore, own types", n, runs, [] {}, [&] { host->Restore(ownText); });
         if (n == 1024 && host->Main().GetFrameCount() != 1024) {
             std::printf("warning: %lu frames were built, not 1024\n", host->Main().GetFrameCount());
         }

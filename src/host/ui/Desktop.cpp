@@ -142,6 +142,10 @@ std::shared_ptr<std::u16string const> Desktop::SharedTitle(std::u16string const&
     return recentTitles_.back();
 }
 
+std::shared_ptr<std::u16string const> Desktop::OwnTitle(std::u16string title) {
+    return title.empty() ? nullptr : std::make_shared<std::u16string const>(std::move(title));
+}
+
 NativeWindow Desktop::CreateForeignWindow(RectT const& rect, unsigned long threadId) {
     NativeWindow w = CreateNativeWindow(u"", style::Popup | style::Visible, 0, 0, rect);
     Find(w)->threadId = threadId;
@@ -307,7 +311,7 @@ void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
     if (NativeWindowRecord* record = Find(w)) {
         ReplaceTitleSource(*record, nullptr);
         if (record->Title() != title) {
-            record->title = title.empty() ? nullptr : std::make_shared<std::u16string const>(title);
+            record->title = OwnTitle(title);
             record->dirty = true;
         }
     }
@@ -352,7 +356,7 @@ void Desktop::ResolveTitle(NativeWindow w) {
     }
     record = Find(w);
     if (record && record->Extras().titleGeneration == generation && record->Title() != title) {
-        record->title = title.empty() ? nullptr : std::make_shared<std::u16string const>(std::move(title));
+        record->title = OwnTitle(std::move(title));
         record->dirty = true;
     }
 }

@@ -372,8 +372,11 @@ private:
     NativeWindowRecord* Find(NativeWindow w);
     // Brings a title that follows its window's contents up to date.
     void ResolveTitle(NativeWindow w);
-    // Puts a title source (or none) in place; a title made by the one it replaces is not kept.
+    // A new window's title, shared with the recent windows made with the same one.
     std::shared_ptr<std::u16string const> SharedTitle(std::u16string const& title);
+    // A title of one window's own (null for none).
+    static std::shared_ptr<std::u16string const> OwnTitle(std::u16string title);
+    // Puts a title source (or none) in place; a title made by the one it replaces is not kept.
     static void ReplaceTitleSource(NativeWindowRecord& record, std::function<std::u16string()> source);
     // The active window went (hidden or destroyed): its owner, or the topmost window that shows,
     // takes the keyboard.

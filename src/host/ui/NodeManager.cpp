@@ -15,6 +15,9 @@ namespace orvui::ui {
 namespace {
 
 UI_NodeManager* current = nullptr;
+// A node's count of the windows remembering it stays at its limit once there: the node is then
+// always looked for when it goes, which is only slower.
+constexpr std::uint16_t SaturatedCount = std::numeric_limits<std::uint16_t>::max();
 
 class DefaultNodeManager : public OS_NodeManager {};
 
@@ -191,14 +194,13 @@ void UI_NodeManager::Remember(NativeWindow window, UI_Node* node) {
         Unremember(remembered);
     }
     remembered = node;
-    // A count at its limit stays there: the node is then always looked for, which is only slower.
-    if (node->rememberedFocus_ < std::numeric_limits<std::uint16_t>::max()) {
+    if (node->rememberedFocus_ < SaturatedCount) {
         ++node->rememberedFocus_;
     }
 }
 
 void UI_NodeManager::Unremember(UI_Node* node) {
-    if (node->rememberedFocus_ > 0 && node->rememberedFocus_ < std::numeric_limits<std::uint16_t>::max()) {
+    if (node->rememberedFocus_ > 0 && node->rememberedFocus_ < SaturatedCount) {
         --node->rememberedFocus_;
     }
 }

@@ -131,6 +131,9 @@ protected:
 
 private:
     void Notify(UI_Node* from, UI_Node* to, int reason);
+    // Keeps the node as the window's focus to restore, and the count in the nodes in step.
+    void Remember(NativeWindow window, UI_Node* node);
+    static void Unremember(UI_Node* node);
 
     canvasor::SupplierInterface* drawSupplier_ = nullptr;
     UserResizeFunction userResize_;
@@ -142,8 +145,6 @@ private:
     UI_Node* focus_ = nullptr;
     // What last had the focus in each top-level window, counted in the node (see UI_Node).
     std::map<NativeWindow, UI_Node*> windowFocus_;
-    void Remember(NativeWindow window, UI_Node* node);
-    static void Unremember(UI_Node* node);
     int grouping_ = 0;
     UI_Node* focusAtGroupStart_ = nullptr;
     int groupReason_ = 0;
