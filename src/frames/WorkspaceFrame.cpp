@@ -3,6 +3,7 @@
 // WorkspaceFrameTabs.cpp, the flyout menu and undocking in WorkspaceFrameFlyout.cpp.
 #include "frames/WorkspaceFrame.h"
 
+#include "frames/FrameRetirement.h"
 #include "host/core/Error.h"
 #include "host/core/ErrorTable.h"
 #include "host/ui/Desktop.h"
@@ -42,6 +43,9 @@ WorkspaceFrame::WorkspaceFrame(TopLevelWindow* window, RectT const& rect)
 }
 
 WorkspaceFrame::~WorkspaceFrame() {
+    if (retiring_) {
+        FrameRetirement::Forget(*this);
+    }
     // Panels that outlive their frame (held by the host) must not point at it any more.
     auto* container = ChildSize() > 1 ? dynamic_cast<TabPanelContainer*>(ChildGet(1)) : nullptr;
     for (std::size_t i = 0; container && i < container->ChildSize(); ++i) {

@@ -9,6 +9,7 @@
 #include "host/ui/controls/TabWell.h"
 #include "workspace/TabPanel.h"
 
+#include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
@@ -149,6 +150,11 @@ private:
     void OfferTabDrag(bool wholeFrame, long index);
 
     void UpdateForTabContainerChanges();
+    // Taking out a tab at or before the front one keeps the front's place, not its panel: the tab
+    // now at that index comes forward (the previous one when the front was the last). Hosts count
+    // on that index rule, so a tab taken out from before the front changes the panel shown. This is
+    // where the front goes once the tab at `index` has gone and `count` tabs are left (-1: none).
+    static long FrontPlaceAfterRemoving(long front, long index, long count);
     // A tab shows some of its panel's properties: when one changes, the panel's tab (if it has one
     // here) takes the value read by `read` through `show`, and the frame lays out again, as the tab
     // may have grown or shrunk. Defined beside its callers, in WorkspaceFrameTabs.cpp.
@@ -172,6 +178,10 @@ private:
     boost::intrusive_ptr<orvui::controls::UI_TabWell> well_;
     boost::intrusive_ptr<TabPanelContainer> container_;
     bool partsInPlace_ = false;
+    // Given to a FrameRetirement (and where in it): kept in the room the flag above leaves.
+    bool retiring_ = false;
+    std::uint32_t retiredSlot_ = 0;
+    friend class FrameRetirement;
     TabDataList removedTabData_;
     std::list<boost::intrusive_ptr<TabPanel>> hiddenTabs_;
 };

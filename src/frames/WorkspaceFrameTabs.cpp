@@ -3,6 +3,7 @@
 // The rest of WorkspaceFrame lives in WorkspaceFrame.cpp and WorkspaceFrameFlyout.cpp.
 #include "frames/WorkspaceFrame.h"
 
+#include "frames/FrameRetirement.h"
 #include "host/core/Error.h"
 #include "host/core/PropList.h"
 #include "host/core/PropListUtils.h"
@@ -139,11 +140,20 @@ boost::intrusive_ptr<TabPanel> WorkspaceFrame::DetachTabPanel(long index) {
     }
     panel->SetFrame(nullptr);
     UI_TabWell* well = GetTabWell();
-    // Taking out a tab at or before the front one keeps the front's place, not its panel: the tab
-    // now at that index comes forward (the previous one when the front was the last). Hosts count
-    // on that index rule, so a tab taken out from before the front changes the panel shown.
     long front = well->GetFrontmost();
     bool cleared = front >= index;
+    if (retiring_) {
+        // On its way out: only the place the front would pass to is kept, for a frame that stays.
+        long& place = FrameRetirement::EntryOf(*this).frontPlace;
+        if (place == FrameRetirement::Unknown) {
+            place = front;
+            well->BeginBatch(); // the tabs left are not arranged again
+        }
+        well->RemoveTab(index); // leaves no tab in front when it was the front one
+        GetContainer()->ChildRemove(panel.get());
+        place = FrontPlaceAfterRemoving(place, index, GetTabCount());
+        return panel;
+    }
     if (cleared) {
         well->SetFrontmost(-1);
     }
@@ -152,12 +162,19 @@ boost::intrusive_ptr<TabPanel> WorkspaceFrame::DetachTabPanel(long index) {
     GetLMFrame()->ReportsChanged(); // one tab fewer may turn the tabs to the side, and the snap sizes
     UpdateForTabContainerChanges();
     if (cleared && GetTabCount() > 0) {
-        well->SetFrontmost(front < GetTabCount() ? front : front - 1);
+        well->SetFrontmost(FrontPlaceAfterRemoving(front, index, GetTabCount()));
     }
     if (GetTabCount() > 0 && hadFocus) {
         FocusFrontPanel();
     }
     return panel;
+}
+
+long WorkspaceFrame::FrontPlaceAfterRemoving(long front, long index, long count) {
+    if (front < index) {
+        return front;
+    }
+    return count == 0 ? -1 : std::min(front, count - 1);
 }
 
 void WorkspaceFrame::BringTabToFront(long index) {

@@ -3,6 +3,7 @@
 
 #include "persistence/internal/DocumentAssembly.h"
 
+#include "frames/FrameRetirement.h"
 #include "frames/WorkspaceFrame.h"
 #include "host/ui/MonitorInfo.h"
 #include "host/ui/controls/TabWell.h"
@@ -78,7 +79,9 @@ void WorkspaceBuilder::AddWindow(std::unique_ptr<BuilderBase> root, RectT const&
 }
 
 void WorkspaceBuilder::BuildWorkspace() {
-    ReusableTabPool pool = CollectReusableTabs(workspace_);
+    // Every frame the windows hold now goes, in the new trees' place or with its window.
+    FrameRetirement retiring;
+    ReusableTabPool pool = CollectReusableTabs(workspace_, &retiring);
     workspace_.ClearRemovedWindowData();
     std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
     for (TopLevelWindow* window : workspace_.GetWindows()) {
@@ -119,6 +122,7 @@ void WorkspaceBuilder::BuildWorkspace() {
     for (auto const& panel : pool) {
         Unplace(*panel);
     }
+    retiring.End();
 }
 
 } // namespace orvworkspace::workspace

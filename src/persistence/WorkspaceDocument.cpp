@@ -1,6 +1,7 @@
 // Writing and reading the workspace document.
 #include "persistence/WorkspaceDocument.h"
 
+#include "frames/FrameRetirement.h"
 #include "frames/TablessWorkspaceFrame.h"
 #include "frames/WorkspaceBorderElement.h"
 #include "frames/WorkspaceFrame.h"
@@ -695,11 +696,14 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     }
 }
 
-ReusableTabPool CollectReusableTabs(Workspace& workspace) {
+ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement* retiring) {
     ReusableTabPool pool;
     for (TopLevelWindow* window : workspace.GetWindows()) {
         for (std::size_t i = 0; i < window->ChildSize(); ++i) {
             if (auto* frame = dynamic_cast<WorkspaceFrameBase*>(window->ChildGet(i))) {
+                if (auto* tabbed = retiring ? dynamic_cast<WorkspaceFrame*>(frame) : nullptr) {
+                    retiring->Add(*tabbed);
+                }
                 for (long t = 0; t < frame->GetTabCount(); ++t) {
                     if (TabPanel* panel = frame->GetTabPanel(t); panel && panel->IsReferenced()) {
                         pool.emplace_back(panel);
@@ -788,7 +792,9 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     if (!counted || count < 0 || (count > 0 && windowRecords.empty())) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
     }
-    ReusableTabPool pool = CollectReusableTabs(workspace);
+    // Every frame the windows hold now goes, in the new trees' place or with its window.
+    FrameRetirement retiring;
+    ReusableTabPool pool = CollectReusableTabs(workspace, &retiring);
 
     std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
     for (TopLevelWindow* window : workspace.GetWindows()) {
@@ -848,6 +854,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         Unplace(*panel);
         workspace.NotifyOrphaning(panel.get());
     }
+    retiring.End();
     if (TopLevelWindow* main = workspace.GetMainTopLevelWindow()) {
         main->Activate(true);
     }

@@ -133,6 +133,32 @@ TEST_F(WorkspaceDocument, RestoringIntoTheSameWorkspaceReusesEveryPanel) {
     EXPECT_EQ(firstMixer->GetFrame()->GetTabCount(), 1);
 }
 
+// The frames a restore replaces skip laying out again as their panels leave; one its host keeps
+// past the restore is in order again afterwards: its tab row arranges and its panels fit it.
+TEST_F(WorkspaceDocument, AFrameItsHostKeepsThroughARestoreIsInOrderAfterwards) {
+    BuildTwoFrames("V(editor+browser+mixer,mixer)");
+    left->BringTabToFront(1L);
+    boost::intrusive_ptr<WorkspaceFrame> kept(left);
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+    EXPECT_EQ(Layout(), "V(editor+browser+mixer,mixer)");
+    // Its panels went to the new frames.
+    EXPECT_EQ(kept->GetTabCount(), 0);
+    EXPECT_EQ(kept->GetFrontTabIndex(), -1);
+
+    TabPanel* added = kept->AddTab("browser", true);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(kept->GetFrontTabPanel(), added);
+    EXPECT_TRUE(added->UI_IsShown());
+    RectF tab = kept->GetTabWell()->GetTabRect(0);
+    EXPECT_GT(tab.width, 0);
+    EXPECT_GT(tab.height, 0);
+    RectT room = kept->GetTabPanelRect();
+    EXPECT_EQ(added->UI_GetRect(), RectF(0, 0, float(room.width), float(room.height)));
+    kept->DetachTabPanel(0);
+}
+
 TEST_F(WorkspaceDocument, AFreshWorkspaceRestoresTheSameDocument) {
     BuildTwoFrames("V(editor,browser+mixer)");
     Painted(right->GetTabPanel(1))->state = "solo";

@@ -3,10 +3,13 @@
 // empties out after them, focus after a removal, detaching tabs, and the edge drop zones.
 #include "WorkspaceDoubles.h"
 
+#include "frames/FrameRetirement.h"
+
 #include <algorithm>
 
 using namespace orvtest;
 using orvui::ui::PointT;
+using orvui::ui::RectF;
 using orvui::ui::RectT;
 
 namespace {
@@ -248,6 +251,119 @@ TEST_F(WorkspaceModel, DetachingATabKeepsTheFrontIndex) {
     EXPECT_TRUE(next->UI_IsShown());
     EXPECT_FALSE(shown->UI_IsShown());
     EXPECT_EQ(frame->DetachTabPanel(9), nullptr);
+}
+
+namespace {
+
+// What a frame shows of its tabs: which is in front, which panels are shown, and where the tab row
+// and the panels sit.
+struct TabsSeen {
+    long front = -1;
+    std::vector<bool> shown;
+    std::vector<RectF> tabs;
+    std::vector<RectF> panels;
+    bool operator==(TabsSeen const& o) const {
+        return front == o.front && shown == o.shown && tabs == o.tabs && panels == o.panels;
+    }
+};
+
+TabsSeen SeenOf(WorkspaceFrame const& frame) {
+    TabsSeen seen;
+    seen.front = frame.GetFrontTabIndex();
+    for (long i = 0; i < frame.GetTabCount(); ++i) {
+        seen.shown.push_back(frame.GetTabPanel(i)->UI_IsShown());
+        seen.tabs.push_back(frame.GetTabWell()->GetTabRect(i));
+        seen.panels.push_back(frame.GetTabPanel(i)->UI_GetRect());
+    }
+    return seen;
+}
+
+} // namespace
+
+// A rebuild of the workspace retires the frames it replaces: panels taken out of them leave without
+// the frame passing its front on or laying out again. One that stays after all ends as if its panels
+// had left it one by one the usual way, whether the retirement ends or unwinds.
+TEST_F(WorkspaceModel, ARetiredFrameThatStaysEndsAsIfItsPanelsHadLeftTheUsualWay) {
+    struct Case {
+        long front;
+        std::vector<long> taken;
+    };
+    std::vector<Case> cases{
+        {1, {1}},       // the front one: the next comes forward
+        {3, {0}},       // one before the front: the front's place is kept, so the panel changes
+        {3, {3}},       // the last one in front: the one before comes forward
+        {0, {2, 0}},    // one after the front, then the front
+        {1, {0, 0, 0}}, // down to one left
+        {2, {1, 2}},    // before the front, then the new last one in front
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        for (bool unwinding : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "case " << n << (unwinding ? ", unwinding" : ""));
+            RectT place(60, 60, 700, 400);
+            TopLevelWindowP usual = Float("editor+browser+mixer+editor", place);
+            TopLevelWindowP retired = Float("editor+browser+mixer+editor", place);
+            WorkspaceFrame* expected = usual->GetRootFrame();
+            WorkspaceFrame* frame = retired->GetRootFrame();
+            expected->BringTabToFront(c.front);
+            frame->BringTabToFront(c.front);
+            for (long index : c.taken) {
+                expected->DetachTabPanel(index);
+            }
+            {
+                FrameRetirement retirement;
+                retirement.Add(*frame);
+                retirement.Add(*frame); // once is enough
+                for (long index : c.taken) {
+                    boost::intrusive_ptr<TabPanel> panel = frame->DetachTabPanel(index);
+                    ASSERT_TRUE(panel);
+                    EXPECT_FALSE(panel->UI_IsShown());
+                    EXPECT_EQ(panel->GetFrame(), nullptr);
+                }
+                if (!unwinding) {
+                    retirement.End();
+                }
+            }
+            EXPECT_EQ(TabTypes(frame), TabTypes(expected));
+            TabsSeen seen = SeenOf(*frame);
+            TabsSeen wanted = SeenOf(*expected);
+            EXPECT_TRUE(seen == wanted) << "front " << seen.front << ", wanted " << wanted.front;
+            // Its tab row arranges again as tabs come.
+            frame->AddTab("browser", true);
+            expected->AddTab("browser", true);
+            EXPECT_TRUE(SeenOf(*frame) == SeenOf(*expected));
+            workspace->RemoveWindow(usual.get(), false);
+            workspace->RemoveWindow(retired.get(), false);
+            ++n;
+        }
+    }
+}
+
+// A retiring frame may go before its retirement ends (as every replaced frame of a restore does);
+// a retirement inside another leaves the outer one's frames alone.
+TEST_F(WorkspaceModel, ARetirementForgetsTheFramesThatGoAndNestsInsideAnother) {
+    WorkspaceFrame* frame = Build("mixer+editor")[0];
+    TopLevelWindowP floating = Float("editor+browser", RectT(60, 60, 500, 300));
+    {
+        FrameRetirement outer;
+        outer.Add(*floating->GetRootFrame());
+        outer.Add(*frame);
+        floating->GetRootFrame()->DetachTabPanel(1);
+        {
+            FrameRetirement inner;
+            inner.Add(*frame); // the outer one's
+            frame->DetachTabPanel(1);
+            inner.End();
+            EXPECT_EQ(frame->GetFrontTabIndex(), -1); // still retiring
+        }
+        // The floating window's frame goes while retiring; ending the retirement must not reach it.
+        workspace->RemoveWindow(floating.get(), false);
+        floating.reset();
+        outer.End();
+    }
+    EXPECT_EQ(TabTypes(frame), std::vector<std::string>{"mixer"});
+    EXPECT_EQ(frame->GetFrontTabIndex(), 0);
+    EXPECT_TRUE(frame->GetTabPanel(0)->UI_IsShown());
 }
 
 TEST_F(WorkspaceModel, MovingAFramesTabsKeepsTheirOrderAndAppendsWhatItRemembers) {

@@ -17,6 +17,8 @@
 
 namespace orvworkspace::workspace {
 
+class FrameRetirement;
+
 // A panel of the type: the first of the pool (taken out of its old place), else a new one from the
 // type's creator; null when there is none.
 boost::intrusive_ptr<TabPanel> TakeOrCreateTabPanel(Workspace& workspace, std::string const& type,
@@ -48,8 +50,9 @@ private:
     TabPoolIndex* outer_;
     static thread_local TabPoolIndex* innermost;
 };
-// Every panel of the workspace now: in frames, static bars and hidden tabs, in window order.
-ReusableTabPool CollectReusableTabs(Workspace& workspace);
+// Every panel of the workspace now: in frames, static bars and hidden tabs, in window order. A
+// rebuild that replaces the frames they are in gives them to `retiring` on the way.
+ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement* retiring = nullptr);
 
 // Takes a panel out of whatever holds it (a frame's tabs or a tabless frame).
 void Unplace(TabPanel& panel);

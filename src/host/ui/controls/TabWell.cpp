@@ -558,6 +558,15 @@ void UI_TabWell::EndBatch() {
     }
 }
 
+void UI_TabWell::EndBatchUnarranged() {
+    if (batch_ == 0 || --batch_ > 0) {
+        return;
+    }
+    // An arrangement put off during the batch left the items marked unplaced.
+    arrangePending_ = false;
+    scrollPending_ = false;
+}
+
 void UI_TabWell::ScrollToTab(long index) {
     if (batch_ > 0) {
         scrollPending_ = true; // the front item when the batch ends

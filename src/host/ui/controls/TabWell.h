@@ -175,6 +175,9 @@ public:
     // brings the front item into view once, so filling a well with n items costs n, not n squared.
     void BeginBatch() { ++batch_; }
     void EndBatch();
+    // Ends a batch of a well about to go: the items are left unarranged, to be arranged by the
+    // well's next change should it stay after all.
+    void EndBatchUnarranged();
     class Batch {
     public:
         explicit Batch(UI_TabWell& well)
