@@ -4,7 +4,6 @@
 #include "layout/Frame.h"
 
 #include <boost/intrusive_ptr.hpp>
-#include <cassert>
 
 namespace orvworkspace::workspace {
 
@@ -25,9 +24,9 @@ void FrameRetirement::Add(WorkspaceFrame& frame) {
     if (ended_ || frame.retiring_) {
         return;
     }
+    entries_.push_back(Entry{&frame, Unknown, Unknown});
+    frame.retiredSlot_ = std::uint32_t(entries_.size() - 1);
     frame.retiring_ = true;
-    frame.retiredSlot_ = std::uint32_t(entries_.size());
-    entries_.push_back(Entry{&frame, Unknown});
 }
 
 void FrameRetirement::End() {
@@ -55,21 +54,29 @@ void FrameRetirement::Finish(bool swallowErrors) {
     }
     ended_ = true;
     entries_.clear();
-    // Retirements end in the reverse order of their start, as the stack they live on unwinds.
-    assert(innermost_ == this);
-    innermost_ = outer_;
+    // Retirements end in the reverse order of their start, as the stack they live on unwinds; one
+    // that does not still leaves the chain whole.
+    for (FrameRetirement** link = &innermost_; *link; link = &(*link)->outer_) {
+        if (*link == this) {
+            *link = outer_;
+            break;
+        }
+    }
 }
 
 void FrameRetirement::Reinstate(Entry& entry) {
     boost::intrusive_ptr<WorkspaceFrame> frame(entry.frame);
-    long place = entry.frontPlace;
+    Entry left = entry;
     frame->retiring_ = false;
     entry.frame = nullptr;
-    orvui::controls::UI_TabWell* well = frame->GetTabWell();
-    if (place != Unknown) {
-        well->EndBatch(); // opened when its first panel left
+    if (left.frontPlace == Unknown) {
+        return; // no panel left it: nothing was put off
     }
-    if (place >= 0 && place < frame->GetTabCount() && well->GetFrontmost() != place) {
+    orvui::controls::UI_TabWell* well = frame->GetTabWell();
+    well->EndBatch(); // opened when its first panel left
+    long place = left.frontPlace;
+    long now = well->GetFrontmost();
+    if (now == left.frontLeft && place >= 0 && place < frame->GetTabCount() && now != place) {
         well->SetFrontmost(-1); // the panel in front now leaves it before the other comes
         well->SetFrontmost(place);
     }
@@ -77,26 +84,25 @@ void FrameRetirement::Reinstate(Entry& entry) {
     frame->UpdateForTabContainerChanges();
 }
 
-FrameRetirement::Entry& FrameRetirement::EntryOf(WorkspaceFrame const& frame) {
+FrameRetirement::Entry* FrameRetirement::EntryOf(WorkspaceFrame const& frame) {
     for (FrameRetirement* r = innermost_; r; r = r->outer_) {
         if (frame.retiredSlot_ < r->entries_.size() && r->entries_[frame.retiredSlot_].frame == &frame) {
-            return r->entries_[frame.retiredSlot_];
+            return &r->entries_[frame.retiredSlot_];
         }
     }
-    // A frame is retiring only while the retirement it belongs to lives.
-    assert(false);
-    static Entry none{nullptr, Unknown};
-    none = Entry{nullptr, Unknown};
-    return none;
+    return nullptr;
 }
 
 void FrameRetirement::Forget(WorkspaceFrame const& frame) {
-    Entry& entry = EntryOf(frame);
-    if (entry.frontPlace != Unknown && frame.well_) {
-        // Nothing of the well will be shown, unless someone keeps it: then its next change arranges it.
-        frame.well_->EndBatchUnarranged();
+    Entry* entry = EntryOf(frame);
+    if (!entry) {
+        return;
     }
-    entry.frame = nullptr;
+    if (entry->frontPlace != Unknown) {
+        // Nothing of the well will be shown, unless someone keeps it: then its next change arranges it.
+        frame.GetTabWell()->EndBatchUnarranged();
+    }
+    entry->frame = nullptr;
 }
 
 } // namespace orvworkspace::workspace

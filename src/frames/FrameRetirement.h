@@ -8,7 +8,8 @@
 //
 // A frame still alive when the retirement ends (one its host keeps, or one a failed rebuild left in
 // place) is put back in order then: the tab the usual rule would have brought forward comes to the
-// front, and the frame lays out again. Its keyboard focus is not handed on.
+// front (unless something else was brought forward meanwhile), its tab row is arranged with the
+// front tab in view, and the frame lays out again. Its keyboard focus is not handed on.
 //
 // Used by the persistence code on the stack of the UI thread. Retirements nest (a host may rebuild
 // from inside a rebuild); a frame belongs to the first one given it.
@@ -43,11 +44,14 @@ private:
         // The tab the frame would show in front had it passed its front on as usual; Unknown until
         // its first panel leaves.
         long frontPlace;
+        // The front tab as the last panel to leave left it: a front that differs at the end was
+        // chosen by someone else, and stays.
+        long frontLeft;
     };
     static constexpr long Unknown = -2;
 
-    // The entry of a retiring frame.
-    static Entry& EntryOf(WorkspaceFrame const& frame);
+    // The entry of a retiring frame; null should it belong to no live retirement.
+    static Entry* EntryOf(WorkspaceFrame const& frame);
     // A retiring frame going away.
     static void Forget(WorkspaceFrame const& frame);
     void Reinstate(Entry& entry);

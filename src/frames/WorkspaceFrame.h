@@ -146,6 +146,8 @@ public:
     bool UI_DoMouseEvent(orvui::ui::UI_Node* target, orvui::ui::MouseEvent& event) override;
 
 private:
+    friend class FrameRetirement; // skips, and later makes up for, the work of a frame on its way out
+
     // Starts a drag of a tab (or of the whole frame) at the pointer.
     void OfferTabDrag(bool wholeFrame, long index);
 
@@ -181,7 +183,6 @@ private:
     // Given to a FrameRetirement (and where in it): kept in the room the flag above leaves.
     bool retiring_ = false;
     std::uint32_t retiredSlot_ = 0;
-    friend class FrameRetirement;
     TabDataList removedTabData_;
     std::list<boost::intrusive_ptr<TabPanel>> hiddenTabs_;
 };

@@ -141,19 +141,21 @@ boost::intrusive_ptr<TabPanel> WorkspaceFrame::DetachTabPanel(long index) {
     panel->SetFrame(nullptr);
     UI_TabWell* well = GetTabWell();
     long front = well->GetFrontmost();
-    bool cleared = front >= index;
-    if (retiring_) {
+    FrameRetirement::Entry* retirement = retiring_ ? FrameRetirement::EntryOf(*this) : nullptr;
+    retiring_ = retirement != nullptr;
+    if (retirement) {
         // On its way out: only the place the front would pass to is kept, for a frame that stays.
-        long& place = FrameRetirement::EntryOf(*this).frontPlace;
-        if (place == FrameRetirement::Unknown) {
-            place = front;
+        if (retirement->frontPlace == FrameRetirement::Unknown) {
+            retirement->frontPlace = front;
             well->BeginBatch(); // the tabs left are not arranged again
         }
         well->RemoveTab(index); // leaves no tab in front when it was the front one
         GetContainer()->ChildRemove(panel.get());
-        place = FrontPlaceAfterRemoving(place, index, GetTabCount());
+        retirement->frontPlace = FrontPlaceAfterRemoving(retirement->frontPlace, index, GetTabCount());
+        retirement->frontLeft = well->GetFrontmost();
         return panel;
     }
+    bool cleared = front >= index;
     if (cleared) {
         well->SetFrontmost(-1);
     }

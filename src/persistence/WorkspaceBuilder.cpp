@@ -79,11 +79,14 @@ void WorkspaceBuilder::AddWindow(std::unique_ptr<BuilderBase> root, RectT const&
 }
 
 void WorkspaceBuilder::BuildWorkspace() {
-    // Every frame the windows hold now goes, in the new trees' place or with its window.
+    // Held longer than the frames' retirement, which may still put a frame of a removed window back
+    // in order.
+    std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
+    // The frames the windows hold now are replaced by the built trees (or go with their windows);
+    // those that stay after all are put back in order at the end.
     FrameRetirement retiring;
     ReusableTabPool pool = CollectReusableTabs(workspace_, &retiring);
     workspace_.ClearRemovedWindowData();
-    std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
     for (TopLevelWindow* window : workspace_.GetWindows()) {
         existing.emplace_back(window);
         if (!window->IsMain()) {

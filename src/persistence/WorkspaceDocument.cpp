@@ -792,11 +792,14 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     if (!counted || count < 0 || (count > 0 && windowRecords.empty())) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
     }
-    // Every frame the windows hold now goes, in the new trees' place or with its window.
+    // The windows there are now, each to be filled again or removed. Held longer than the frames'
+    // retirement below, which may still put a frame of a removed window back in order.
+    std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
+    // The frames the windows hold now are replaced by the document's trees (or go with their
+    // windows); those that stay after all are put back in order at the end.
     FrameRetirement retiring;
     ReusableTabPool pool = CollectReusableTabs(workspace, &retiring);
 
-    std::list<boost::intrusive_ptr<TopLevelWindow>> existing;
     for (TopLevelWindow* window : workspace.GetWindows()) {
         existing.emplace_back(window);
         if (!window->IsMain()) {

@@ -344,6 +344,7 @@ TEST_F(WorkspaceModel, ARetiredFrameThatStaysEndsAsIfItsPanelsHadLeftTheUsualWay
 TEST_F(WorkspaceModel, ARetirementForgetsTheFramesThatGoAndNestsInsideAnother) {
     WorkspaceFrame* frame = Build("mixer+editor")[0];
     TopLevelWindowP floating = Float("editor+browser", RectT(60, 60, 500, 300));
+    TopLevelWindowP other = Float("browser+mixer", RectT(90, 90, 500, 300));
     {
         FrameRetirement outer;
         outer.Add(*floating->GetRootFrame());
@@ -352,18 +353,47 @@ TEST_F(WorkspaceModel, ARetirementForgetsTheFramesThatGoAndNestsInsideAnother) {
         {
             FrameRetirement inner;
             inner.Add(*frame); // the outer one's
+            inner.Add(*other->GetRootFrame());
             frame->DetachTabPanel(1);
+            other->GetRootFrame()->DetachTabPanel(1);
+            // The floating window's frame goes while the inner retirement, which holds a frame in
+            // the same place of its list, is the one to ask.
+            workspace->RemoveWindow(floating.get(), false);
+            floating.reset();
             inner.End();
             EXPECT_EQ(frame->GetFrontTabIndex(), -1); // still retiring
         }
-        // The floating window's frame goes while retiring; ending the retirement must not reach it.
-        workspace->RemoveWindow(floating.get(), false);
-        floating.reset();
+        EXPECT_EQ(TabTypes(other->GetRootFrame()), std::vector<std::string>{"browser"});
+        EXPECT_EQ(other->GetRootFrame()->GetFrontTabIndex(), 0);
         outer.End();
     }
     EXPECT_EQ(TabTypes(frame), std::vector<std::string>{"mixer"});
     EXPECT_EQ(frame->GetFrontTabIndex(), 0);
     EXPECT_TRUE(frame->GetTabPanel(0)->UI_IsShown());
+}
+
+// What a host brings forward in a retiring frame is not undone when the frame is put back in order.
+TEST_F(WorkspaceModel, ARetiredFrameKeepsTheFrontItsHostChose) {
+    WorkspaceFrame* frame = Build("editor+browser+mixer")[0];
+    frame->BringTabToFront(0L);
+    {
+        FrameRetirement retirement;
+        retirement.Add(*frame);
+        frame->DetachTabPanel(0); // the front one: by the usual rule the browser would come forward
+        TabPanel* added = frame->AddTab("editor", true);
+        ASSERT_NE(added, nullptr);
+        retirement.End();
+        EXPECT_EQ(frame->GetFrontTabPanel(), added);
+        EXPECT_TRUE(added->UI_IsShown());
+    }
+    {
+        FrameRetirement retirement;
+        retirement.Add(*frame);
+        frame->DetachTabPanel(2); // the front one, the last: the one before would come forward
+        retirement.End();
+        EXPECT_EQ(frame->GetFrontTabIndex(), 1);
+        EXPECT_EQ(TabTypes(frame), (std::vector<std::string>{"browser", "mixer"}));
+    }
 }
 
 TEST_F(WorkspaceModel, MovingAFramesTabsKeepsTheirOrderAndAppendsWhatItRemembers) {
