@@ -42,13 +42,12 @@ void FrameRetirement::Finish(bool swallowErrors) {
         if (!entries_[i].frame) {
             continue;
         }
-        if (!swallowErrors) {
-            Reinstate(entries_[i]);
-            continue;
-        }
         try {
             Reinstate(entries_[i]);
         } catch (...) {
+            if (!swallowErrors) {
+                throw;
+            }
             // An error is already on its way out; the frame stays as far as it got.
         }
     }

@@ -85,7 +85,7 @@ void WorkspaceBuilder::BuildWorkspace() {
     // The frames the windows hold now are replaced by the built trees (or go with their windows);
     // those that stay after all are put back in order at the end.
     FrameRetirement retiring;
-    ReusableTabPool pool = CollectReusableTabs(workspace_, &retiring);
+    ReusableTabPool pool = CollectReusableTabs(workspace_, retiring);
     workspace_.ClearRemovedWindowData();
     for (TopLevelWindow* window : workspace_.GetWindows()) {
         existing.emplace_back(window);

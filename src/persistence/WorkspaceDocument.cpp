@@ -696,13 +696,13 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     }
 }
 
-ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement* retiring) {
+ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retiring) {
     ReusableTabPool pool;
     for (TopLevelWindow* window : workspace.GetWindows()) {
         for (std::size_t i = 0; i < window->ChildSize(); ++i) {
             if (auto* frame = dynamic_cast<WorkspaceFrameBase*>(window->ChildGet(i))) {
-                if (auto* tabbed = retiring ? dynamic_cast<WorkspaceFrame*>(frame) : nullptr) {
-                    retiring->Add(*tabbed);
+                if (auto* tabbed = dynamic_cast<WorkspaceFrame*>(frame)) {
+                    retiring.Add(*tabbed);
                 }
                 for (long t = 0; t < frame->GetTabCount(); ++t) {
                     if (TabPanel* panel = frame->GetTabPanel(t); panel && panel->IsReferenced()) {
@@ -798,7 +798,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     // The frames the windows hold now are replaced by the document's trees (or go with their
     // windows); those that stay after all are put back in order at the end.
     FrameRetirement retiring;
-    ReusableTabPool pool = CollectReusableTabs(workspace, &retiring);
+    ReusableTabPool pool = CollectReusableTabs(workspace, retiring);
 
     for (TopLevelWindow* window : workspace.GetWindows()) {
         existing.emplace_back(window);

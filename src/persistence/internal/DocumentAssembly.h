@@ -50,9 +50,9 @@ private:
     TabPoolIndex* outer_;
     static thread_local TabPoolIndex* innermost;
 };
-// Every panel of the workspace now: in frames, static bars and hidden tabs, in window order. A
-// rebuild that replaces the frames they are in gives them to `retiring` on the way.
-ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement* retiring = nullptr);
+// Every panel of the workspace now: in frames, static bars and hidden tabs, in window order. The
+// rebuild that collects them replaces the tabbed frames they are in: they go to `retiring` on the way.
+ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retiring);
 
 // Takes a panel out of whatever holds it (a frame's tabs or a tabless frame).
 void Unplace(TabPanel& panel);
