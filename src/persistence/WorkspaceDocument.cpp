@@ -214,13 +214,14 @@ void LoadState(TabPanel& panel, std::string const& state) {
     if (state.empty()) {
         return;
     }
-    PropList list;
+    // A damaged state leaves the panel as it is, and the rest of the document still restores: text
+    // that does not read, and a state the panel itself refuses with the library's error.
     try {
+        PropList list;
         orvcore::proplist::utils::ReadPropList(state, list);
+        panel.LoadStateData(&list);
     } catch (orvcore::config::Error const&) {
-        return; // a damaged state leaves the panel as it is; the rest of the document still restores
     }
-    panel.LoadStateData(&list);
 }
 
 // The value under key as GetValue reads it, without a copy where the document stores exactly a T
@@ -301,6 +302,31 @@ struct Restorer {
 
     void RestoreFrame(Splitter* parent, PropList const& list, bool leftOrTop) {
         boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
+        bool placed = false;
+        try {
+            FillFrame(*frame, parent, list, leftOrTop, placed);
+        } catch (...) {
+            // Broken off by a host's code: a frame that holds panels already takes its place, so
+            // they stay in view; one without any leaves the window.
+            if (!placed && frame->GetTabCount() > 0) {
+                Place(frame, parent, leftOrTop, placed);
+            } else if (!placed) {
+                window.ChildRemove(frame.get());
+            }
+            throw;
+        }
+    }
+
+    void Place(boost::intrusive_ptr<WorkspaceFrame> const& frame, Splitter* parent, bool leftOrTop,
+               bool& placed) {
+        PutOnSide(parent, frame->GetLMFrame(), leftOrTop);
+        frames.push_back(frame);
+        placed = true;
+    }
+
+    void FillFrame(WorkspaceFrame& made, Splitter* parent, PropList const& list, bool leftOrTop,
+                   bool& placed) {
+        boost::intrusive_ptr<WorkspaceFrame> frame(&made);
         std::vector<std::string> typesRead;
         std::vector<std::string> const* types = ValueAt(list, "TabIDs", typesRead);
         {
@@ -339,7 +365,7 @@ struct Restorer {
             }
             return;
         }
-        PutOnSide(parent, frame->GetLMFrame(), leftOrTop);
+        Place(frame, parent, leftOrTop, placed);
         TabDataList removed =
             KeepClosedTabs(workspace, pairs, pool, [&]() -> WorkspaceFrame& { return *frame; });
         if (!removed.empty()) {
@@ -349,7 +375,6 @@ struct Restorer {
         list.GetValue("CurrTab", current);
         current = std::clamp<std::int32_t>(current, 0, std::int32_t(frame->GetTabCount() - 1));
         frame->BringTabToFront(current);
-        frames.push_back(frame);
     }
 };
 
@@ -603,6 +628,30 @@ void MakeRoomFor(TopLevelWindow& window) {
     }
 }
 
+// The window's saved placement, or failing that its saved rectangle; whether the layout is to be
+// passed twice, as the caller forces for a window placed by its rectangle.
+bool RestoreBounds(TopLevelWindow& window, PropList const& list, RectT const& saved, bool forceRelayout) {
+    PropList const* state = list.GetSubList("WinState");
+    if (state && window.RestoreWindowStateData(*state)) {
+        return false;
+    }
+    // The layout is told the size it was saved at, so that the window's change of size below is
+    // measured against that size and not against the outgoing arrangement's.
+    PointT origin = window.UI_GlobalToLocal(PointT(saved.left, saved.top));
+    RectT savedLocal(origin.x, origin.y, saved.width, saved.height);
+    window.GetLayoutManager()->SetContainingRect(savedLocal);
+    RectT rect = saved;
+    if (orvui::utility::MonitorInfo* monitors = window.GetWorkspace()->ORV_GetMonitorInfo()) {
+        monitors->EnsureRectIsVisible(rect, window.CanMegaZoom());
+    }
+    // A document without a usable size (missing fields read as 0) keeps the window's present
+    // rectangle rather than shrinking it to nothing.
+    if (rect.width > 0 && rect.height > 0) {
+        window.UI_SetGlobalStructureRect(rect);
+    }
+    return forceRelayout;
+}
+
 void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, ReusableTabPool& pool,
                            bool restoreBounds, bool restoreMaximizedFrame, bool forceRelayout) {
     Workspace* workspace = window.GetWorkspace();
@@ -637,33 +686,25 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
 
     std::vector<boost::intrusive_ptr<WorkspaceFrame>> frames;
     auto* root = new Splitter(window.GetLayoutManager(), false);
-    Restorer restorer{window, *workspace, pool, frames};
-    restorer.RestoreSplitter(root, list, 0);
-
     bool relayout = false;
-    if (restoreBounds) {
-        PropList const* state = list.GetSubList("WinState");
-        if (!state || !window.RestoreWindowStateData(*state)) {
-            relayout = forceRelayout;
-            // The layout is told the size it was saved at, so that the window's change of size
-            // below is measured against that size and not against the outgoing arrangement's.
-            PointT origin = window.UI_GlobalToLocal(PointT(saved.left, saved.top));
-            RectT savedLocal(origin.x, origin.y, saved.width, saved.height);
-            window.GetLayoutManager()->SetContainingRect(savedLocal);
-            RectT rect = saved;
-            if (orvui::utility::MonitorInfo* monitors = workspace->ORV_GetMonitorInfo()) {
-                monitors->EnsureRectIsVisible(rect, window.CanMegaZoom());
-            }
-            // A document without a usable size (missing fields read as 0) keeps the window's
-            // present rectangle rather than shrinking it to nothing.
-            if (rect.width > 0 && rect.height > 0) {
-                window.UI_SetGlobalStructureRect(rect);
-            }
+    try {
+        Restorer restorer{window, *workspace, pool, frames};
+        restorer.RestoreSplitter(root, list, 0);
+        if (restoreBounds) {
+            relayout = RestoreBounds(window, list, saved, forceRelayout);
         }
+    } catch (...) {
+        // Broken off by a host's code: what was rebuilt so far takes the window, so that each frame
+        // it holds stands in its tree (the tree missing what was not read) and nothing is lost.
+        window.UI_Show(true);
+        InstallTree(window, root, frames);
+        window.GetLayoutManager()->Layout(LocalLayoutRect(window), false, true, false);
+        throw;
     }
     window.UI_Show(true);
     InstallTree(window, root, frames);
     if (window.IsMain()) {
+
         for (StaticPlace const& place : StaticPlaces) {
             bool has = false;
             std::string type;
@@ -726,6 +767,36 @@ ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retir
         pool.remove_if([&](auto const& panel) { return !seen.insert(panel.get()).second; });
     }
     return pool;
+}
+
+// Whether a window of the workspace still holds the panel, in one of its frames, or the memory of a
+// closed window keeps it.
+bool IsStillHeld(Workspace& workspace, TabPanel& panel) {
+    if (WorkspaceFrameBase* frame = panel.GetFrame()) {
+        std::vector<TopLevelWindow*> windows = workspace.GetWindows();
+        return std::find(windows.begin(), windows.end(), frame->UI_GetParentNode()) != windows.end();
+    }
+    for (auto const& record : workspace.GetRemovedWindowData()) {
+        for (auto const& kept : record->hiddenPanels) {
+            if (kept.get() == &panel) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The host hears of every panel before any of them goes, then of each as it goes.
+void Orphan(Workspace& workspace, ReusableTabPool& pool) {
+    for (auto const& panel : pool) {
+        workspace.NotifyPreOrphaning(panel.get());
+    }
+    while (!pool.empty()) {
+        boost::intrusive_ptr<TabPanel> panel = std::move(pool.front());
+        pool.pop_front();
+        Unplace(*panel);
+        workspace.NotifyOrphaning(panel.get());
+    }
 }
 
 // --- Documents ---
@@ -800,10 +871,13 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     FrameRetirement retiring;
     ReusableTabPool pool = CollectReusableTabs(workspace, retiring);
 
+    // The windows the restore takes off the screen while it rebuilds them.
+    std::set<TopLevelWindow*> hidden;
     for (TopLevelWindow* window : workspace.GetWindows()) {
         existing.emplace_back(window);
-        if (!window->IsMain()) {
+        if (!window->IsMain() && window->UI_IsShown()) {
             window->UI_Show(false);
+            hidden.insert(window);
         }
         // A maximised frame gives the others back first; without one there is nothing to give back,
         // and laying out a tree that is about to be replaced would be work thrown away.
@@ -815,24 +889,40 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     // its window all the same, while there are windows to take (none is made for it), and leaves it
     // to be emptied below, so every record lands in the window it names.
     std::list<boost::intrusive_ptr<TopLevelWindow>> unfilled;
-    std::int64_t next = 0;
-    // Until the host reads its own data, only the windows' restores take from the pool.
-    auto poolIndex = std::make_unique<TabPoolIndex>(pool);
-    for (auto const& [index, windowList] : windowRecords) {
-        for (; next < index && !existing.empty(); ++next) {
-            unfilled.push_back(NextWindowToFill(workspace, existing));
+    try {
+        std::int64_t next = 0;
+        // Until the host reads its own data, only the windows' restores take from the pool.
+        auto poolIndex = std::make_unique<TabPoolIndex>(pool);
+        for (auto const& [index, windowList] : windowRecords) {
+            for (; next < index && !existing.empty(); ++next) {
+                unfilled.push_back(NextWindowToFill(workspace, existing));
+            }
+            next = index + 1;
+            boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace, existing);
+            RestoreTopLevelWindow(*window, *windowList, pool,
+                                  window->IsMain() ? restoreMainWindowBounds : true, restoreMaximizedFrames,
+                                  forceRelayout);
+            if (!window->IsMain() && window->GetFrameCount() == 0) {
+                existing.push_back(window);
+            }
         }
-        next = index + 1;
-        boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace, existing);
-        RestoreTopLevelWindow(*window, *windowList, pool, window->IsMain() ? restoreMainWindowBounds : true,
-                              restoreMaximizedFrames, forceRelayout);
-        if (!window->IsMain() && window->GetFrameCount() == 0) {
-            existing.push_back(window);
+        poolIndex.reset();
+        if (PropList const* instance = list.GetSubList("WSInstanceData")) {
+            workspace.ReadWorkspaceData(*instance, pool);
         }
-    }
-    poolIndex.reset();
-    if (PropList const* instance = list.GetSubList("WSInstanceData")) {
-        workspace.ReadWorkspaceData(*instance, pool);
+    } catch (...) {
+        // Broken off by a host's code, the restore stops where it is, and the caller hears why. The
+        // windows it had not reached yet show what they held; the panels that nothing holds any more
+        // (their frames replaced, or hidden tabs of those) are orphaned as at a restore's end.
+        existing.splice(existing.end(), unfilled);
+        for (auto const& window : existing) {
+            if (!window->UI_IsShown() && hidden.count(window.get())) {
+                window->UI_Show(true);
+            }
+        }
+        pool.remove_if([&](auto const& panel) { return IsStillHeld(workspace, *panel); });
+        Orphan(workspace, pool);
+        throw;
     }
     existing.splice(existing.end(), unfilled);
     for (auto const& window : existing) {
@@ -848,15 +938,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         }
         workspace.RemoveWindow(window.get(), false);
     }
-    for (auto const& panel : pool) {
-        workspace.NotifyPreOrphaning(panel.get());
-    }
-    while (!pool.empty()) {
-        boost::intrusive_ptr<TabPanel> panel = std::move(pool.front());
-        pool.pop_front();
-        Unplace(*panel);
-        workspace.NotifyOrphaning(panel.get());
-    }
+    Orphan(workspace, pool);
     retiring.End();
     if (TopLevelWindow* main = workspace.GetMainTopLevelWindow()) {
         main->Activate(true);

@@ -666,3 +666,162 @@ TEST_F(WorkspaceDocument, TabTypesAndStatesStoredAsOtherKindsRestoreTheSame) {
     EXPECT_EQ(restored->GetTabPanel(1)->GetTabType(), "mixer");
     EXPECT_EQ(Painted(restored->GetTabPanel(1))->state, "solo");
 }
+
+namespace {
+
+// A creator whose host code fails: it throws where a panel of its type is asked for.
+class FailingCreator : public TabCreator {
+public:
+    FailingCreator()
+        : TabCreator("scope") {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace*, WorkspaceFrameBase*) const override {
+        throw std::runtime_error("the scope's device is gone");
+    }
+};
+
+// A panel that refuses a state it judges damaged, as hosts do through the library's errors.
+class FussyPanel : public PaintedPanel {
+public:
+    FussyPanel(Workspace* ws, WorkspaceFrameBase* frame)
+        : PaintedPanel(ws, frame, "fussy", MixerPaint, nullptr) {}
+    std::string loaded = "nothing";
+
+private:
+    void DoLoadStateData(PropList* list) override {
+        std::string text;
+        list->GetValue("state", text);
+        if (text == "damaged") {
+            orvcore::config::ThrowError(orvcore::config::errors::InvalidTypeConversion);
+        }
+        loaded = text;
+    }
+};
+
+class FussyCreator : public TabCreator {
+public:
+    FussyCreator()
+        : TabCreator("fussy") {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace* ws, WorkspaceFrameBase* frame) const override {
+        return new FussyPanel(ws, frame);
+    }
+};
+
+// The first frame record under a list that names the type among its tabs.
+PropList* FrameRecordNaming(PropList& list, std::string const& type) {
+    std::vector<std::string> types;
+    if (list.GetValue("TabIDs", types) && std::find(types.begin(), types.end(), type) != types.end()) {
+        return &list;
+    }
+    for (std::string const& key : list.Keys()) {
+        if (PropList* sub = list.GetSubList(key)) {
+            if (PropList* found = FrameRecordNaming(*sub, type)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Whether every frame the window holds stands in its layout's tree, with its front panel shown.
+::testing::AssertionResult FramesStandInTheTree(TopLevelWindow const& window) {
+    Splitter* root = window.GetLayoutManager()->GetRootSplitter();
+    for (unsigned long f = 0; f < window.GetFrameCount(); ++f) {
+        WorkspaceFrame* frame = window.GetFrame(f);
+        LayoutManagerElement const* top = frame->GetLMFrame();
+        while (top->GetParent()) {
+            top = top->GetParent();
+        }
+        if (top != root) {
+            return ::testing::AssertionFailure() << "frame " << f << " is outside the layout's tree";
+        }
+        if (frame->GetTabCount() == 0 || !frame->GetFrontTabPanel() ||
+            !frame->GetFrontTabPanel()->UI_IsShown()) {
+            return ::testing::AssertionFailure() << "frame " << f << " shows no panel";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// A host's code that throws in the middle of a restore breaks it off, and the caller hears the
+// error; what was rebuilt so far stands in its window's tree, windows not reached yet keep what
+// they showed, and the panels that no window holds any more are orphaned as at a restore's end.
+TEST_F(WorkspaceDocument, ARestoreAHostBreaksOffLeavesEveryWindowWholeAndEveryPanelAccountedFor) {
+    workspace->RegisterTabCreator(new FailingCreator);
+    BuildTwoFrames("V(editor,browser+mixer)");
+    TabPanel* editor = left->GetTabPanel(0);
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    FrameRecordNaming(doc, "editor")->SetValue("TabIDs", std::vector<std::string>{"editor", "scope"});
+
+    workspace->log.clear();
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    // The frame being filled keeps the panel it had taken; the frames it replaced are gone, and
+    // their panels with them, told as orphans.
+    ASSERT_EQ(main->GetFrameCount(), 1u);
+    EXPECT_EQ(main->GetFrame(0)->GetTabPanel(0), editor);
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+    EXPECT_EQ(workspace->log, (std::vector<std::string>{"pre-orphaning browser", "pre-orphaning mixer",
+                                                        "orphaning browser", "orphaning mixer"}));
+    // The workspace is whole: it saves, and restores what it saves.
+    PropList after;
+    SaveWorkspace(*workspace, after, u"");
+    ASSERT_TRUE(RestoreWorkspace(*workspace, after, true, true, false));
+    EXPECT_EQ(main->GetFrameCount(), 1u);
+    EXPECT_EQ(main->GetFrame(0)->GetTabPanel(0), editor);
+}
+
+// Across windows: the main window is rebuilt, the first floating window breaks off half way and the
+// second is not reached; it is shown again with its own frame and panel, and nothing is orphaned.
+TEST_F(WorkspaceDocument, AWindowABrokenRestoreDidNotReachKeepsWhatItShowed) {
+    workspace->RegisterTabCreator(new FailingCreator);
+    BuildTwoFrames("V(editor,browser)");
+    TopLevelWindowP first = Float("mixer", RectT(60, 60, 400, 300));
+    TopLevelWindowP second = Float("editor+browser", RectT(500, 60, 400, 300));
+    TabPanel* secondEditor = second->GetFrame(0)->GetTabPanel(0);
+    TabPanel* mixer = first->GetFrame(0)->GetTabPanel(0);
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    FrameRecordNaming(*doc.GetSubList("TopLevelFrame-1"), "mixer")
+        ->SetValue("TabIDs", std::vector<std::string>{"mixer", "scope", "editor"});
+    workspace->log.clear();
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    ASSERT_EQ(workspace->GetWindows().size(), 3u);
+    for (TopLevelWindow* window : workspace->GetWindows()) {
+        EXPECT_TRUE(window->UI_IsShown());
+        EXPECT_TRUE(FramesStandInTheTree(*window));
+    }
+    EXPECT_EQ(main->GetFrameCount(), 2u);
+    ASSERT_EQ(first->GetFrameCount(), 1u);
+    EXPECT_EQ(first->GetFrame(0)->GetTabCount(), 1);
+    EXPECT_EQ(first->GetFrame(0)->GetTabPanel(0), mixer);
+    ASSERT_EQ(second->GetFrameCount(), 1u);
+    EXPECT_EQ(TabTypes(second->GetFrame(0)), (std::vector<std::string>{"editor", "browser"}));
+    EXPECT_EQ(second->GetFrame(0)->GetTabPanel(0), secondEditor);
+    EXPECT_TRUE(workspace->log.empty()) << workspace->log.front();
+}
+
+// A panel that refuses the state a document gives it is left as it is, like one whose state text is
+// damaged, and the rest of the document restores.
+TEST_F(WorkspaceDocument, APanelThatRefusesItsStateKeepsItsOwnAndTheRestRestores) {
+    workspace->RegisterTabCreator(new FussyCreator);
+    BuildTwoFrames("V(editor+fussy,browser)");
+    Painted(left->GetTabPanel(0))->state = "chapter 3";
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    PropList* frame = FrameRecordNaming(doc, "fussy");
+    frame->SetValue("VisTabState-1", StateText("damaged"));
+    CloseWindows();
+    Desktop::Reset();
+    SetUp();
+    workspace->RegisterTabCreator(new FussyCreator);
+
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    ASSERT_EQ(main->GetFrameCount(), 2u);
+    WorkspaceFrame* restored = main->GetFrame(0);
+    ASSERT_EQ(TabTypes(restored), (std::vector<std::string>{"editor", "fussy"}));
+    EXPECT_EQ(Painted(restored->GetTabPanel(0))->state, "chapter 3");
+    EXPECT_EQ(dynamic_cast<FussyPanel*>(restored->GetTabPanel(1))->loaded, "nothing");
+    EXPECT_EQ(TabTypes(main->GetFrame(1)), (std::vector<std::string>{"browser"}));
+}
