@@ -394,6 +394,20 @@ void ManagerBase::SaveCurrent() {
     }
 }
 
+void ManagerBase::PutBackOutgoing() {
+    auto found = workspaces_.find(current_);
+    if (current_.empty() || found == workspaces_.end() || !found->second) {
+        return; // nothing of it was saved, and nothing will be saved over it
+    }
+    try {
+        PropList document;
+        LoadDocument(current_, found->second.get(), document);
+        RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+    } catch (...) {
+        // The caller hears the error that broke the switch off; the screen stays as far as this got.
+    }
+}
+
 void ManagerBase::GetCurrentWorkspace(PropList& out) const {
     orvworkspace::workspace::SaveWorkspace(workspace_, out, u"");
 }
@@ -536,7 +550,19 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
     if (entry) {
         try {
             LoadDocument(name, entry, document);
-            result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+            // A document of another version is refused before anything changes. A restore that a
+            // host's code breaks off part way leaves the screen partly rebuilt: the outgoing
+            // workspace, saved a moment ago, is put back, so that it never shows (and later saves)
+            // half of the other.
+            bool changes = IsCompatibleVersion(document);
+            try {
+                result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+            } catch (...) {
+                if (changes) {
+                    PutBackOutgoing();
+                }
+                throw;
+            }
         } catch (orvcore::config::Error const&) {
             if (fromSystem) {
                 // A shipped workspace that turned out unreadable leaves no copy among the user's:

@@ -228,6 +228,9 @@ private:
     // Saves the current workspace; a write that fails raises the storage's error (the outgoing
     // arrangement is never dropped in silence).
     void SaveCurrent();
+    // After a switch broken off part way, the outgoing workspace comes back from the file it was
+    // just saved to (when it has one); a second failure is not raised.
+    void PutBackOutgoing();
     void RebuildAll();
     void NotifyCurrent(std::u16string const& name);
 

@@ -23,34 +23,39 @@ void FrameBuilder::AddTab(std::string const& tabType, bool remembered) {
 
 void FrameBuilder::Build(Workspace& workspace, TopLevelWindow& window, BuildContext& context) {
     boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
-    {
-        orvui::controls::UI_TabWell::Batch batch(*frame->GetTabWell());
-        for (std::string const& type : shown_) {
-            if (boost::intrusive_ptr<TabPanel> panel =
-                    TakeOrCreateTabPanel(workspace, type, *context.pool, frame.get())) {
-                frame->AddTab(panel, false);
+    try {
+        {
+            orvui::controls::UI_TabWell::Batch batch(*frame->GetTabWell());
+            for (std::string const& type : shown_) {
+                if (boost::intrusive_ptr<TabPanel> panel =
+                        TakeOrCreateTabPanel(workspace, type, *context.pool, frame.get())) {
+                    frame->AddTab(panel, false);
+                }
             }
         }
+        TabDataList closed;
+        for (std::string const& type : remembered_) {
+            closed.emplace_back(type, "");
+        }
+        if (frame->GetTabCount() == 0) {
+            window.ChildRemove(frame.get());
+            MakeFrameProxy(window, workspace, closed, *context.pool, context.parent, context.leftOrTop);
+            return;
+        }
+        frame->GetLMFrame()->SetLayoutManager(window.GetLayoutManager());
+        PutOnSide(context.parent, frame->GetLMFrame(), context.leftOrTop);
+        context.frames->push_back(frame);
+        TabDataList removed =
+            KeepClosedTabs(workspace, closed, *context.pool, [&]() -> WorkspaceFrame& { return *frame; });
+        if (!removed.empty()) {
+            frame->SetRemovedTabData(removed);
+        }
+        frame->BringTabToFront(std::min<long>(long(front_), frame->GetTabCount() - 1));
+        frame->GetFrontTabPanel()->UI_Show(true);
+    } catch (...) {
+        KeepBrokenOffFrame(window, frame, context.parent, context.leftOrTop, *context.frames);
+        throw;
     }
-    TabDataList closed;
-    for (std::string const& type : remembered_) {
-        closed.emplace_back(type, "");
-    }
-    if (frame->GetTabCount() == 0) {
-        window.ChildRemove(frame.get());
-        MakeFrameProxy(window, workspace, closed, *context.pool, context.parent, context.leftOrTop);
-        return;
-    }
-    frame->GetLMFrame()->SetLayoutManager(window.GetLayoutManager());
-    PutOnSide(context.parent, frame->GetLMFrame(), context.leftOrTop);
-    context.frames->push_back(frame);
-    TabDataList removed =
-        KeepClosedTabs(workspace, closed, *context.pool, [&]() -> WorkspaceFrame& { return *frame; });
-    if (!removed.empty()) {
-        frame->SetRemovedTabData(removed);
-    }
-    frame->BringTabToFront(std::min<long>(long(front_), frame->GetTabCount() - 1));
-    frame->GetFrontTabPanel()->UI_Show(true);
 }
 
 void SplitterBuilder::AddElement(std::unique_ptr<BuilderBase> builder, bool leftOrTop) {
@@ -89,32 +94,46 @@ void WorkspaceBuilder::BuildWorkspace() {
     workspace_.ClearRemovedWindowData();
     for (TopLevelWindow* window : workspace_.GetWindows()) {
         existing.emplace_back(window);
-        if (!window->IsMain()) {
-            window->UI_Show(false);
-        }
     }
-    for (WindowRecord& record : windows_) {
-        boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace_, existing);
-        (void)window->TakeHiddenFrames(); // their panels are in the pool
-        RectT rect = record.rect;
-        if (orvui::utility::MonitorInfo* monitors = workspace_.ORV_GetMonitorInfo()) {
-            monitors->EnsureRectIsVisible(rect, false);
+    std::vector<TopLevelWindow*> hidden = HideSecondaryWindows(existing);
+    try {
+        for (WindowRecord& record : windows_) {
+            boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace_, existing);
+            (void)window->TakeHiddenFrames(); // their panels are in the pool
+            RectT rect = record.rect;
+            if (orvui::utility::MonitorInfo* monitors = workspace_.ORV_GetMonitorInfo()) {
+                monitors->EnsureRectIsVisible(rect, false);
+            }
+            window->UI_SetGlobalStructureRect(rect);
+            std::vector<boost::intrusive_ptr<WorkspaceFrame>> frames;
+            auto* root = new Splitter(window->GetLayoutManager(), false);
+            BuildContext context{window.get(), root, true, &frames, &pool};
+            try {
+                if (record.root) {
+                    record.root->Build(workspace_, *window, context);
+                }
+            } catch (...) {
+                InstallBrokenOffTree(*window, root, frames);
+                throw;
+            }
+            window->UI_Show(true);
+            InstallTree(*window, root, frames);
+            if (!record.toolBarTabType.empty()) {
+                window->SetStaticElement(record.toolBarTabType, LayoutManager::Top, false);
+            }
+            RectT localRect = LocalLayoutRect(*window);
+            window->GetLayoutManager()->SetContainingRect(localRect);
+            window->GetLayoutManager()->Layout(localRect, false, true, true);
         }
-        window->UI_SetGlobalStructureRect(rect);
-        std::vector<boost::intrusive_ptr<WorkspaceFrame>> frames;
-        auto* root = new Splitter(window->GetLayoutManager(), false);
-        BuildContext context{window.get(), root, true, &frames, &pool};
-        if (record.root) {
-            record.root->Build(workspace_, *window, context);
+    } catch (...) {
+        // Broken off by a host's code: the panels that nothing holds any more are released, as at
+        // the end.
+        ShowAgain(hidden, existing);
+        KeepUnheldPanels(workspace_, pool);
+        for (auto const& panel : pool) {
+            Unplace(*panel);
         }
-        window->UI_Show(true);
-        InstallTree(*window, root, frames);
-        if (!record.toolBarTabType.empty()) {
-            window->SetStaticElement(record.toolBarTabType, LayoutManager::Top, false);
-        }
-        RectT localRect = LocalLayoutRect(*window);
-        window->GetLayoutManager()->SetContainingRect(localRect);
-        window->GetLayoutManager()->Layout(localRect, false, true, true);
+        throw;
     }
     for (auto const& window : existing) {
         if (!window->IsMain()) {

@@ -302,31 +302,16 @@ struct Restorer {
 
     void RestoreFrame(Splitter* parent, PropList const& list, bool leftOrTop) {
         boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
-        bool placed = false;
         try {
-            FillFrame(*frame, parent, list, leftOrTop, placed);
+            FillFrame(frame, parent, list, leftOrTop);
         } catch (...) {
-            // Broken off by a host's code: a frame that holds panels already takes its place, so
-            // they stay in view; one without any leaves the window.
-            if (!placed && frame->GetTabCount() > 0) {
-                Place(frame, parent, leftOrTop, placed);
-            } else if (!placed) {
-                window.ChildRemove(frame.get());
-            }
+            KeepBrokenOffFrame(window, frame, parent, leftOrTop, frames);
             throw;
         }
     }
 
-    void Place(boost::intrusive_ptr<WorkspaceFrame> const& frame, Splitter* parent, bool leftOrTop,
-               bool& placed) {
-        PutOnSide(parent, frame->GetLMFrame(), leftOrTop);
-        frames.push_back(frame);
-        placed = true;
-    }
-
-    void FillFrame(WorkspaceFrame& made, Splitter* parent, PropList const& list, bool leftOrTop,
-                   bool& placed) {
-        boost::intrusive_ptr<WorkspaceFrame> frame(&made);
+    void FillFrame(boost::intrusive_ptr<WorkspaceFrame> const& frame, Splitter* parent, PropList const& list,
+                   bool leftOrTop) {
         std::vector<std::string> typesRead;
         std::vector<std::string> const* types = ValueAt(list, "TabIDs", typesRead);
         {
@@ -365,7 +350,8 @@ struct Restorer {
             }
             return;
         }
-        Place(frame, parent, leftOrTop, placed);
+        PutOnSide(parent, frame->GetLMFrame(), leftOrTop);
+        frames.push_back(frame);
         TabDataList removed =
             KeepClosedTabs(workspace, pairs, pool, [&]() -> WorkspaceFrame& { return *frame; });
         if (!removed.empty()) {
@@ -694,11 +680,7 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
             relayout = RestoreBounds(window, list, saved, forceRelayout);
         }
     } catch (...) {
-        // Broken off by a host's code: what was rebuilt so far takes the window, so that each frame
-        // it holds stands in its tree (the tree missing what was not read) and nothing is lost.
-        window.UI_Show(true);
-        InstallTree(window, root, frames);
-        window.GetLayoutManager()->Layout(LocalLayoutRect(window), false, true, false);
+        InstallBrokenOffTree(window, root, frames);
         throw;
     }
     window.UI_Show(true);
@@ -769,21 +751,65 @@ ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retir
     return pool;
 }
 
-// Whether a window of the workspace still holds the panel, in one of its frames, or the memory of a
-// closed window keeps it.
-bool IsStillHeld(Workspace& workspace, TabPanel& panel) {
-    if (WorkspaceFrameBase* frame = panel.GetFrame()) {
-        std::vector<TopLevelWindow*> windows = workspace.GetWindows();
-        return std::find(windows.begin(), windows.end(), frame->UI_GetParentNode()) != windows.end();
+// --- Rebuilds broken off ---
+
+void KeepBrokenOffFrame(TopLevelWindow& window, boost::intrusive_ptr<WorkspaceFrame> const& frame,
+                        Splitter* parent, bool leftOrTop,
+                        std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
+    if (frame->GetLMFrame()->GetParent()) {
+        return;
     }
-    for (auto const& record : workspace.GetRemovedWindowData()) {
-        for (auto const& kept : record->hiddenPanels) {
-            if (kept.get() == &panel) {
-                return true;
-            }
+    if (frame->GetTabCount() > 0) {
+        PutOnSide(parent, frame->GetLMFrame(), leftOrTop);
+        frames.push_back(frame);
+    } else {
+        window.ChildRemove(frame.get());
+    }
+}
+
+void InstallBrokenOffTree(TopLevelWindow& window, Splitter* root,
+                          std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
+    window.UI_Show(true);
+    InstallTree(window, root, frames);
+    window.GetLayoutManager()->Layout(LocalLayoutRect(window), false, true, false);
+}
+
+std::vector<TopLevelWindow*>
+HideSecondaryWindows(std::list<boost::intrusive_ptr<TopLevelWindow>> const& windows) {
+    std::vector<TopLevelWindow*> hidden;
+    for (auto const& window : windows) {
+        if (!window->IsMain() && window->UI_IsShown()) {
+            window->UI_Show(false);
+            hidden.push_back(window.get());
         }
     }
-    return false;
+    return hidden;
+}
+
+void ShowAgain(std::vector<TopLevelWindow*> const& hidden,
+               std::list<boost::intrusive_ptr<TopLevelWindow>> const& notReached) {
+    for (auto const& window : notReached) {
+        if (std::find(hidden.begin(), hidden.end(), window.get()) != hidden.end()) {
+            window->UI_Show(true);
+        }
+    }
+}
+
+void KeepUnheldPanels(Workspace& workspace, ReusableTabPool& pool) {
+    std::vector<TopLevelWindow*> windows = workspace.GetWindows();
+    pool.remove_if([&](auto const& panel) {
+        if (WorkspaceFrameBase* frame = panel->GetFrame()) {
+            return std::find(windows.begin(), windows.end(), frame->UI_GetParentNode()) != windows.end();
+        }
+        for (auto const& record : workspace.GetRemovedWindowData()) {
+            for (auto const& kept : record->hiddenPanels) {
+                if (kept == panel) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
 }
 
 // The host hears of every panel before any of them goes, then of each as it goes.
@@ -871,20 +897,15 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     FrameRetirement retiring;
     ReusableTabPool pool = CollectReusableTabs(workspace, retiring);
 
-    // The windows the restore takes off the screen while it rebuilds them.
-    std::set<TopLevelWindow*> hidden;
     for (TopLevelWindow* window : workspace.GetWindows()) {
         existing.emplace_back(window);
-        if (!window->IsMain() && window->UI_IsShown()) {
-            window->UI_Show(false);
-            hidden.insert(window);
-        }
         // A maximised frame gives the others back first; without one there is nothing to give back,
         // and laying out a tree that is about to be replaced would be work thrown away.
         if (window->GetLayoutManager()->HasMaximizedFrame()) {
             window->GetLayoutManager()->SetMaximizedFrame(nullptr);
         }
     }
+    std::vector<TopLevelWindow*> hidden = HideSecondaryWindows(existing);
     // Windows are filled in the order of their records. A record missing from the numbering takes
     // its window all the same, while there are windows to take (none is made for it), and leaves it
     // to be emptied below, so every record lands in the window it names.
@@ -911,16 +932,11 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
             workspace.ReadWorkspaceData(*instance, pool);
         }
     } catch (...) {
-        // Broken off by a host's code, the restore stops where it is, and the caller hears why. The
-        // windows it had not reached yet show what they held; the panels that nothing holds any more
-        // (their frames replaced, or hidden tabs of those) are orphaned as at a restore's end.
+        // The panels that nothing holds any more (their frames replaced, or hidden tabs of those) are
+        // orphaned as at a restore's end.
         existing.splice(existing.end(), unfilled);
-        for (auto const& window : existing) {
-            if (!window->UI_IsShown() && hidden.count(window.get())) {
-                window->UI_Show(true);
-            }
-        }
-        pool.remove_if([&](auto const& panel) { return IsStillHeld(workspace, *panel); });
+        ShowAgain(hidden, existing);
+        KeepUnheldPanels(workspace, pool);
         Orphan(workspace, pool);
         throw;
     }

@@ -249,6 +249,41 @@ TEST_F(ManagerStories, ASwitchWhoseSaveFailsIsRefusedAndLosesNoEdit) {
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
 }
 
+// A switch that a host's code breaks off half way through the other workspace puts back the one it
+// left, so that it never shows (nor saves over its own file) half of the other.
+TEST_F(ManagerStories, ASwitchAHostBreaksOffPutsBackTheWorkspaceItLeft) {
+    Start(nullptr);
+    workspace->RegisterTabCreator(new FailingCreator);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Scopes");
+    manager->CreateUserWorkspace(u"Mine");
+    // The other workspace names a panel whose plug-in fails.
+    std::u16string scopes = manager->GetWorkspaceTable().at(u"Scopes")->GetFilePath();
+    PropList document;
+    orvcore::proplist::utils::LoadPropList(scopes, document, true);
+    PropList* split = document.GetSubList("TopLevelFrame-0")
+                          ->GetSubList("Splitter")
+                          ->GetSubList("Sub1")
+                          ->GetSubList("Splitter");
+    split->GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
+                                                             std::vector<std::string>{"editor", "scope"});
+    orvcore::proplist::utils::SavePropList(scopes, document);
+    left->AddTab("mixer", true); // the user's edit, saved on the way out
+    std::string edited = WorkspaceUtils::LayoutString(*main);
+
+    EXPECT_THROW(manager->SetCurrentWorkspace(u"Scopes"), std::runtime_error);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
+    EXPECT_FALSE(manager->CheckWorkspaceLoading());
+    // What the next switch saves is the user's own arrangement.
+    std::unique_ptr<TabCreator> failing(workspace->FindCreator("scope"));
+    workspace->UnregisterTabCreator("scope"); // the creator is the caller's again
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Scopes"));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), "V(editor,browser)");
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
+}
+
 TEST_F(ManagerStories, AMenuSwitchTheManagerRefusesTellsTheUserAndRaisesNothing) {
     Start(nullptr);
     BuildTwoFrames();

@@ -513,23 +513,12 @@ TEST_F(NewPanelTypes, OnlyCopiesOfABuiltInTakeItsTypes) {
     EXPECT_TRUE(Remembered().empty());
 }
 
-namespace {
 // A plug-in whose panels cannot be made.
-class FailingCreator : public TabCreator {
-public:
-    FailingCreator()
-        : TabCreator("scopes") {}
-    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace*, WorkspaceFrameBase*) const override {
-        throw std::runtime_error("the scopes plug-in failed");
-    }
-};
-} // namespace
-
 TEST_F(NewPanelTypes, APanelThatCannotBeMadeLeavesTheSwitchDoneAndNoEmptyFrame) {
     ASSERT_TRUE(StartWithEditing());
     std::unique_ptr<TabCreator> scopes(workspace->FindCreator("scopes"));
     workspace->UnregisterTabCreator("scopes");
-    workspace->RegisterTabCreator(new FailingCreator);
+    workspace->RegisterTabCreator(new FailingCreator("scopes"));
     releases.release = 4; // scopes (a tab) and waveform (a frame split off) among them
     NextStart();
     ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mixing"));

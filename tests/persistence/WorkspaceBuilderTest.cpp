@@ -161,3 +161,31 @@ TEST_F(WorkspaceBuilderTest, ABuiltInReadsTheSameFromItsBuildersAsFromTheDocumen
     EXPECT_EQ(TabTypesNamedIn(carried.GetPropList()),
               (std::set<std::string>{"editor", "browser", "scope", "mixer"}));
 }
+
+// A build that a host's creator breaks off lets its error through and leaves the workspace whole:
+// the frame being filled keeps the panel it took, a window not reached shows what it held, and the
+// panels of the replaced frames are released.
+TEST_F(WorkspaceBuilderTest, ABuildAHostBreaksOffLeavesEveryWindowWhole) {
+    workspace->RegisterTabCreator(new FailingCreator);
+    BuildTwoFrames("V(editor,browser+mixer)");
+    TabPanel* editor = left->GetTabPanel(0);
+    boost::intrusive_ptr<TabPanel> browser = right->GetTabPanel(0);
+    TopLevelWindowP floating = Float("editor", RectT(500, 60, 400, 300));
+    TabPanel* floatingEditor = floating->GetFrame(0)->GetTabPanel(0);
+    WorkspaceBuilder builder(*workspace, false, false);
+    builder.AddWindow(std::make_unique<SplitterBuilder>(true, Tabs({"editor", "scope"}), Tabs({"browser"})),
+                      RectT(50, 40, 1200, 800), "");
+    builder.AddWindow(Tabs({"mixer"}), RectT(500, 60, 400, 300), "");
+
+    EXPECT_THROW(builder.BuildWorkspace(), std::runtime_error);
+    ASSERT_EQ(workspace->GetWindows().size(), 2u);
+    ASSERT_EQ(main->GetFrameCount(), 1u);
+    EXPECT_EQ(TabTypes(main->GetFrame(0)), (std::vector<std::string>{"editor"}));
+    EXPECT_EQ(main->GetFrame(0)->GetTabPanel(0), editor);
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+    EXPECT_EQ(browser->GetFrame(), nullptr);
+    EXPECT_TRUE(floating->UI_IsShown());
+    ASSERT_EQ(floating->GetFrameCount(), 1u);
+    EXPECT_EQ(floating->GetFrame(0)->GetTabPanel(0), floatingEditor);
+    EXPECT_TRUE(FramesStandInTheTree(*floating));
+}

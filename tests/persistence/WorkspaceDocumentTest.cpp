@@ -669,16 +669,6 @@ TEST_F(WorkspaceDocument, TabTypesAndStatesStoredAsOtherKindsRestoreTheSame) {
 
 namespace {
 
-// A creator whose host code fails: it throws where a panel of its type is asked for.
-class FailingCreator : public TabCreator {
-public:
-    FailingCreator()
-        : TabCreator("scope") {}
-    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace*, WorkspaceFrameBase*) const override {
-        throw std::runtime_error("the scope's device is gone");
-    }
-};
-
 // A panel that refuses a state it judges damaged, as hosts do through the library's errors.
 class FussyPanel : public PaintedPanel {
 public:
@@ -720,26 +710,6 @@ PropList* FrameRecordNaming(PropList& list, std::string const& type) {
         }
     }
     return nullptr;
-}
-
-// Whether every frame the window holds stands in its layout's tree, with its front panel shown.
-::testing::AssertionResult FramesStandInTheTree(TopLevelWindow const& window) {
-    Splitter* root = window.GetLayoutManager()->GetRootSplitter();
-    for (unsigned long f = 0; f < window.GetFrameCount(); ++f) {
-        WorkspaceFrame* frame = window.GetFrame(f);
-        LayoutManagerElement const* top = frame->GetLMFrame();
-        while (top->GetParent()) {
-            top = top->GetParent();
-        }
-        if (top != root) {
-            return ::testing::AssertionFailure() << "frame " << f << " is outside the layout's tree";
-        }
-        if (frame->GetTabCount() == 0 || !frame->GetFrontTabPanel() ||
-            !frame->GetFrontTabPanel()->UI_IsShown()) {
-            return ::testing::AssertionFailure() << "frame " << f << " shows no panel";
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 } // namespace

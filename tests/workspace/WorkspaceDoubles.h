@@ -11,6 +11,7 @@
 #include "host/ui/Desktop.h"
 #include "host/ui/canvasor/Canvasor.h"
 #include "host/ui/controls/TabWell.h"
+#include "layout/Splitter.h"
 #include "support/LayoutBuilder.h"
 #include "support/Leftovers.h"
 #include "support/SnapshotOnFailure.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,36 @@ public:
     std::vector<std::string> log;
     unsigned short tabMinWidth = 35;
 };
+
+// A creator whose host code fails: it throws where a panel of its type is asked for.
+class FailingCreator : public TabCreator {
+public:
+    explicit FailingCreator(std::string const& type = "scope")
+        : TabCreator(type) {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace*, WorkspaceFrameBase*) const override {
+        throw std::runtime_error("the " + GetTabType() + " plug-in failed");
+    }
+};
+
+// Whether every frame the window holds stands in its layout's tree, with its front panel shown.
+inline ::testing::AssertionResult FramesStandInTheTree(TopLevelWindow const& window) {
+    Splitter* root = window.GetLayoutManager()->GetRootSplitter();
+    for (unsigned long f = 0; f < window.GetFrameCount(); ++f) {
+        WorkspaceFrame* frame = window.GetFrame(f);
+        LayoutManagerElement const* top = frame->GetLMFrame();
+        while (top->GetParent()) {
+            top = top->GetParent();
+        }
+        if (top != root) {
+            return ::testing::AssertionFailure() << "frame " << f << " is outside the layout's tree";
+        }
+        if (frame->GetTabCount() == 0 || !frame->GetFrontTabPanel() ||
+            !frame->GetFrontTabPanel()->UI_IsShown()) {
+            return ::testing::AssertionFailure() << "frame " << f << " shows no panel";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // Colours of the three panel kinds every test registers.
 inline constexpr canvasor::ColorRGBA EditorPaint{0.8f, 0.2f, 0.2f, 1};

@@ -80,4 +80,27 @@ RectT LocalLayoutRect(TopLevelWindow const& window);
 void InstallTree(TopLevelWindow& window, Splitter* root,
                  std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
 
+// A rebuild of the windows (a restore or a build) that a host's code breaks off with an exception
+// stops where it is and lets the exception through; these leave the workspace whole on the way.
+//
+// The frame being filled: one that holds panels takes its place on the parent's side, listed with
+// the built frames, so that they stay in view; one without any leaves the window. A frame already
+// in its place stays as it is.
+void KeepBrokenOffFrame(TopLevelWindow& window, boost::intrusive_ptr<WorkspaceFrame> const& frame,
+                        Splitter* parent, bool leftOrTop,
+                        std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
+// The window being filled: what was built so far takes it (the tree lacking what was not built),
+// shown and laid out.
+void InstallBrokenOffTree(TopLevelWindow& window, Splitter* root,
+                          std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
+// The secondary windows a rebuild takes off the screen while it refills them; those it had not
+// reached when it broke off are shown again, with what they held.
+std::vector<TopLevelWindow*>
+HideSecondaryWindows(std::list<boost::intrusive_ptr<TopLevelWindow>> const& windows);
+void ShowAgain(std::vector<TopLevelWindow*> const& hidden,
+               std::list<boost::intrusive_ptr<TopLevelWindow>> const& notReached);
+// Keeps in the pool only the panels that nothing holds any more: not a frame in one of the
+// workspace's windows, nor the memory of a closed window.
+void KeepUnheldPanels(Workspace& workspace, ReusableTabPool& pool);
+
 } // namespace orvworkspace::workspace
