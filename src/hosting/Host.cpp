@@ -164,9 +164,11 @@ void Host::AddPanelType(std::string type, PanelFactory make, PanelClosing closin
 
 bool Host::Start(std::function<void(workspace::TopLevelWindow&)> const& makeDefault) {
     if (!options_.layoutFile.empty() && std::filesystem::exists(options_.layoutFile)) {
+        bool read = false;
         try {
             orvcore::proplist::PropList document;
             orvcore::proplist::utils::LoadPropList(PathText(options_.layoutFile), document, true);
+            read = true;
             if (workspace::RestoreWorkspace(*workspace_, document, true, true, false)) {
                 return true;
             }
@@ -175,6 +177,14 @@ bool Host::Start(std::function<void(workspace::TopLevelWindow&)> const& makeDefa
             // file stays as it was until the next save replaces it.
             std::fprintf(stderr, "orvworkspace: %s: %s; starting with the default arrangement\n",
                          options_.layoutFile.string().c_str(), error.what());
+            if (read) {
+                // A restore broken off part way (a panel's own code refused) left some of the kept
+                // arrangement: the default starts from an empty main window all the same.
+                orvcore::proplist::PropList none;
+                none.SetValue("ORV_Wrkspce", std::string(workspace::WorkspaceDocumentVersion));
+                none.SetValue("SerCfgMax", std::int32_t(0));
+                workspace::RestoreWorkspace(*workspace_, none, false, false, false);
+            }
         }
     }
     if (makeDefault) {

@@ -3,6 +3,8 @@
 // save that cannot be written on the way out, the screen that must be there, and named workspaces
 // through the manager.
 #include "hosting/Host.h"
+#include "host/core/Error.h"
+#include "host/core/ErrorTable.h"
 #include "host/core/PropList.h"
 #include "host/ui/Desktop.h"
 #include "manager/Manager.h"
@@ -11,6 +13,7 @@
 #include "support/TempDir.h"
 #include "workspace/TabPanel.h"
 #include "workspace/TopLevelWindow.h"
+#include "workspace/Workspace.h"
 #include "workspace/WorkspaceUtils.h"
 
 #include <cstdlib>
@@ -96,6 +99,31 @@ TEST(Host, ADamagedFileStartsTheDefaultAndStaysUntilTheNextSave) {
         EXPECT_EQ(Read(layout), damaged) << "nothing is written before the host saves";
     }
     EXPECT_NE(Read(layout), damaged) << "the way out saved the arrangement over it";
+}
+
+// A kept arrangement whose restore a panel's own code breaks off with the library's error (its
+// plug-in cannot reach its device, say) starts the default in an empty main window, not on top of
+// the part restored.
+TEST(Host, ARestoreAPanelBreaksOffStartsTheDefaultOnAnEmptyWindow) {
+    orvtest::TempDir dir;
+    std::filesystem::path layout = dir.Path() / "layout.xml";
+    {
+        hosting::Host host(Headless(layout));
+        AddTypes(host);
+        host.Start([](workspace::TopLevelWindow& main) {
+            auto* editor = main.CreateRootFrame("editor", true, true);
+            main.AddTabbedFrame(editor, "mixer", workspace::LayoutManager::Right);
+        });
+    }
+    hosting::Host host(Headless(layout));
+    host.AddPanelType("editor", [](auto* ws, auto* frame) { return new Plain(ws, frame, "editor"); });
+    host.AddPanelType("browser", [](auto* ws, auto* frame) { return new Plain(ws, frame, "browser"); });
+    host.AddPanelType("mixer", [](auto*, auto*) -> workspace::TabPanel* {
+        orvcore::config::ThrowError(orvcore::config::errors::UnableToAccessResource);
+    });
+    EXPECT_FALSE(host.Start(Default));
+    EXPECT_EQ(Layout(host), "V(editor,browser)");
+    EXPECT_EQ(host.GetWorkspace().GetWindows().size(), 1u);
 }
 
 TEST(Host, ASaveThatCannotBeWrittenIsReportedOnTheWayOutAndLosesNothingElse) {
