@@ -105,12 +105,19 @@ Workspace::WindowReanimateData::WindowReanimateData(Workspace& workspace,
         return;
     }
     boost::intrusive_ptr<WorkspaceFrame> scratch = main->CreateWorkspaceFrame(RectT());
-    for (std::string const& type : hiddenTypes) {
-        if (boost::intrusive_ptr<TabPanel> panel =
-                TakeOrCreateTabPanel(workspace, type, pool, scratch.get())) {
-            TakeOutOfTree(*panel);
-            hiddenPanels.push_back(panel);
+    try {
+        for (std::string const& type : hiddenTypes) {
+            if (boost::intrusive_ptr<TabPanel> panel =
+                    TakeOrCreateTabPanel(workspace, type, pool, scratch.get())) {
+                TakeOutOfTree(*panel);
+                hiddenPanels.push_back(panel);
+            }
         }
+    } catch (...) {
+        // A creator that throws leaves no record: the panels it would have kept go back to the pool.
+        pool.insert(pool.end(), hiddenPanels.begin(), hiddenPanels.end());
+        main->ChildRemove(scratch.get());
+        throw;
     }
     main->ChildRemove(scratch.get());
 }

@@ -90,7 +90,8 @@ void WorkspaceBuilder::BuildWorkspace() {
     // The frames the windows hold now are replaced by the built trees (or go with their windows);
     // those that stay after all are put back in order at the end.
     FrameRetirement retiring;
-    ReusableTabPool pool = CollectReusableTabs(workspace_, retiring);
+    HiddenTabHomes homes;
+    ReusableTabPool pool = CollectReusableTabs(workspace_, retiring, homes);
     workspace_.ClearRemovedWindowData();
     for (TopLevelWindow* window : workspace_.GetWindows()) {
         existing.emplace_back(window);
@@ -119,7 +120,12 @@ void WorkspaceBuilder::BuildWorkspace() {
             window->UI_Show(true);
             InstallTree(*window, root, frames);
             if (!record.toolBarTabType.empty()) {
-                window->SetStaticElement(record.toolBarTabType, LayoutManager::Top, false);
+                try {
+                    window->SetStaticElement(record.toolBarTabType, LayoutManager::Top, false);
+                } catch (...) {
+                    window->GetLayoutManager()->Layout(LocalLayoutRect(*window), false, true, true);
+                    throw;
+                }
             }
             RectT localRect = LocalLayoutRect(*window);
             window->GetLayoutManager()->SetContainingRect(localRect);
@@ -128,8 +134,7 @@ void WorkspaceBuilder::BuildWorkspace() {
     } catch (...) {
         // Broken off by a host's code: the panels that nothing holds any more are released, as at
         // the end.
-        ShowAgain(hidden, existing);
-        KeepUnheldPanels(workspace_, pool);
+        RecoverUnreachedWindows(workspace_, hidden, existing, homes, pool);
         for (auto const& panel : pool) {
             Unplace(*panel);
         }

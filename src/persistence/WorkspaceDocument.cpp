@@ -323,12 +323,17 @@ struct Restorer {
                 if (!panel) {
                     continue;
                 }
-                std::string stateRead;
-                if (std::string const* state = ValueAt(list, Numbered("VisTabState-", j), stateRead)) {
-                    LoadState(*panel, *state);
-                }
-                if (auto* element = dynamic_cast<WorkspaceBorderElement*>(panel.get())) {
-                    element->ConvertToRegularTab();
+                try {
+                    std::string stateRead;
+                    if (std::string const* state = ValueAt(list, Numbered("VisTabState-", j), stateRead)) {
+                        LoadState(*panel, *state);
+                    }
+                    if (auto* element = dynamic_cast<WorkspaceBorderElement*>(panel.get())) {
+                        element->ConvertToRegularTab();
+                    }
+                } catch (...) {
+                    frame->AddTab(panel, false); // taken out of its old place, it stays in view here
+                    throw;
                 }
                 frame->AddTab(panel, false);
             }
@@ -406,9 +411,14 @@ TabDataList KeepClosedTabs(Workspace& workspace, TabDataList const& pairs, Reusa
         }
         if (boost::intrusive_ptr<TabPanel> panel =
                 TakeOrCreateTabPanel(workspace, pair.first, pool, nullptr)) {
-            panel->SetFrame(nullptr);
-            LoadState(*panel, pair.second);
-            keeper().CacheTabData(panel, true);
+            try {
+                panel->SetFrame(nullptr);
+                LoadState(*panel, pair.second);
+                keeper().CacheTabData(panel, true);
+            } catch (...) {
+                pool.push_back(panel); // nothing keeps it yet: it is accounted for with the pool
+                throw;
+            }
         }
     }
     return removed;
@@ -417,13 +427,23 @@ TabDataList KeepClosedTabs(Workspace& workspace, TabDataList const& pairs, Reusa
 void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList const& pairs,
                     ReusableTabPool& pool, Splitter* parent, bool leftOrTop) {
     boost::intrusive_ptr<WorkspaceFrame> hiddenFrame;
-    TabDataList removed = KeepClosedTabs(workspace, pairs, pool, [&]() -> WorkspaceFrame& {
-        if (!hiddenFrame) {
-            hiddenFrame = window.CreateWorkspaceFrame();
-            window.ChildRemove(hiddenFrame.get()); // kept out of the window until it comes back
+    TabDataList removed;
+    try {
+        removed = KeepClosedTabs(workspace, pairs, pool, [&]() -> WorkspaceFrame& {
+            if (!hiddenFrame) {
+                hiddenFrame = window.CreateWorkspaceFrame();
+                window.ChildRemove(hiddenFrame.get()); // kept out of the window until it comes back
+            }
+            return *hiddenFrame;
+        });
+    } catch (...) {
+        // The frame that would have kept them goes: the panels it kept already go back to the pool.
+        if (hiddenFrame) {
+            pool.insert(pool.end(), hiddenFrame->HiddenTabs().begin(), hiddenFrame->HiddenTabs().end());
+            hiddenFrame->DestroyHiddenTabs();
         }
-        return *hiddenFrame;
-    });
+        throw;
+    }
     FrameDataProxy* proxy = nullptr;
     if (hiddenFrame) {
         hiddenFrame->ShowFrame(false);
@@ -686,16 +706,20 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     window.UI_Show(true);
     InstallTree(window, root, frames);
     if (window.IsMain()) {
-
-        for (StaticPlace const& place : StaticPlaces) {
-            bool has = false;
-            std::string type;
-            if (list.GetValue(place.flagKey, has) && has && list.GetValue(place.typeKey, type)) {
-                // A bar's panel comes through the pool like any tab, so it keeps its identity.
-                if (auto panel = TakeOrCreateTabPanel(*workspace, type, pool, nullptr)) {
-                    window.SetStaticElement(panel, place.side, false);
+        try {
+            for (StaticPlace const& place : StaticPlaces) {
+                bool has = false;
+                std::string type;
+                if (list.GetValue(place.flagKey, has) && has && list.GetValue(place.typeKey, type)) {
+                    // A bar's panel comes through the pool like any tab, so it keeps its identity.
+                    if (auto panel = TakeOrCreateTabPanel(*workspace, type, pool, nullptr)) {
+                        window.SetStaticElement(panel, place.side, false);
+                    }
                 }
             }
+        } catch (...) {
+            window.GetLayoutManager()->Layout(LocalLayoutRect(window), false, true, false); // the tree stands
+            throw;
         }
     }
     if (restoreBounds) {
@@ -719,13 +743,22 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     }
 }
 
-ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retiring) {
+ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retiring, HiddenTabHomes& homes) {
     ReusableTabPool pool;
+    auto noteHomes = [&](WorkspaceFrame& frame) {
+        for (auto const& panel : frame.HiddenTabs()) {
+            homes.emplace_back(panel.get(), &frame);
+        }
+    };
     for (TopLevelWindow* window : workspace.GetWindows()) {
+        for (auto const& hiddenFrame : window->HiddenFrames()) {
+            noteHomes(*hiddenFrame);
+        }
         for (std::size_t i = 0; i < window->ChildSize(); ++i) {
             if (auto* frame = dynamic_cast<WorkspaceFrameBase*>(window->ChildGet(i))) {
                 if (auto* tabbed = dynamic_cast<WorkspaceFrame*>(frame)) {
                     retiring.Add(*tabbed);
+                    noteHomes(*tabbed);
                 }
                 for (long t = 0; t < frame->GetTabCount(); ++t) {
                     if (TabPanel* panel = frame->GetTabPanel(t); panel && panel->IsReferenced()) {
@@ -786,16 +819,54 @@ HideSecondaryWindows(std::list<boost::intrusive_ptr<TopLevelWindow>> const& wind
     return hidden;
 }
 
-void ShowAgain(std::vector<TopLevelWindow*> const& hidden,
-               std::list<boost::intrusive_ptr<TopLevelWindow>> const& notReached) {
+void RecoverUnreachedWindows(Workspace& workspace, std::vector<TopLevelWindow*> const& hidden,
+                             std::list<boost::intrusive_ptr<TopLevelWindow>> const& notReached,
+                             HiddenTabHomes const& homes, ReusableTabPool& pool) {
+    // The frames of the windows not reached stood before the rebuild and still do, so a home that
+    // is one of them is that frame (an address of a frame gone since could be a new frame's, but
+    // new frames are only in the windows reached).
+    std::vector<WorkspaceFrame*> standing;
     for (auto const& window : notReached) {
+        for (std::size_t i = 0; i < window->ChildSize(); ++i) {
+            if (auto* frame = dynamic_cast<WorkspaceFrame*>(window->ChildGet(i))) {
+                standing.push_back(frame);
+            }
+        }
+        for (auto const& frame : window->HiddenFrames()) {
+            standing.push_back(frame.get());
+        }
+    }
+    pool.remove_if([&](auto const& panel) {
+        auto home =
+            std::find_if(homes.begin(), homes.end(), [&](auto const& h) { return h.first == panel.get(); });
+        if (panel->GetFrame() || home == homes.end() ||
+            std::find(standing.begin(), standing.end(), home->second) == standing.end()) {
+            return false;
+        }
+        home->second->CacheTabData(panel, true);
+        return true;
+    });
+    for (auto const& window : notReached) {
+        std::vector<boost::intrusive_ptr<WorkspaceFrame>> emptied;
+        for (std::size_t i = 0; i < window->ChildSize(); ++i) {
+            if (auto* frame = dynamic_cast<WorkspaceFrame*>(window->ChildGet(i));
+                frame && frame->GetTabCount() == 0) {
+                emptied.emplace_back(frame);
+            }
+        }
+        for (auto const& frame : emptied) {
+            window->RemoveFrame(frame, frame->HasRemovedTabData() || frame->HasHiddenTabs());
+        }
         if (std::find(hidden.begin(), hidden.end(), window.get()) != hidden.end()) {
             window->UI_Show(true);
         }
     }
-}
-
-void KeepUnheldPanels(Workspace& workspace, ReusableTabPool& pool) {
+    for (TopLevelWindow* window : workspace.GetWindows()) {
+        if (!window->IsMain() && window->GetFrameCount() == 0) {
+            boost::intrusive_ptr<TopLevelWindow> keep(window);
+            workspace.RemoveWindow(window, false);
+        }
+    }
     std::vector<TopLevelWindow*> windows = workspace.GetWindows();
     pool.remove_if([&](auto const& panel) {
         if (WorkspaceFrameBase* frame = panel->GetFrame()) {
@@ -895,7 +966,8 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     // The frames the windows hold now are replaced by the document's trees (or go with their
     // windows); those that stay after all are put back in order at the end.
     FrameRetirement retiring;
-    ReusableTabPool pool = CollectReusableTabs(workspace, retiring);
+    HiddenTabHomes homes;
+    ReusableTabPool pool = CollectReusableTabs(workspace, retiring, homes);
 
     for (TopLevelWindow* window : workspace.GetWindows()) {
         existing.emplace_back(window);
@@ -935,9 +1007,13 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         // The panels that nothing holds any more (their frames replaced, or hidden tabs of those) are
         // orphaned as at a restore's end.
         existing.splice(existing.end(), unfilled);
-        ShowAgain(hidden, existing);
-        KeepUnheldPanels(workspace, pool);
+        RecoverUnreachedWindows(workspace, hidden, existing, homes, pool);
         Orphan(workspace, pool);
+        try {
+            workspace.NotifyRestoreWorkspaceEnd(); // it ended, if not as asked
+        } catch (...) {
+            // The host hears the error that broke the restore off.
+        }
         throw;
     }
     existing.splice(existing.end(), unfilled);

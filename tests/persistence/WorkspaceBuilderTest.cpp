@@ -188,4 +188,15 @@ TEST_F(WorkspaceBuilderTest, ABuildAHostBreaksOffLeavesEveryWindowWhole) {
     ASSERT_EQ(floating->GetFrameCount(), 1u);
     EXPECT_EQ(floating->GetFrame(0)->GetTabPanel(0), floatingEditor);
     EXPECT_TRUE(FramesStandInTheTree(*floating));
+
+    // A bar that cannot be made breaks the build off once the tree is in place: it is laid out.
+    workspace->RegisterTabCreator(new FailingCreator("tools"));
+    WorkspaceBuilder withBar(*workspace, false, false);
+    withBar.AddWindow(std::make_unique<SplitterBuilder>(true, Tabs({"editor"}), Tabs({"browser"})),
+                      RectT(50, 40, 1200, 800), "tools");
+    EXPECT_THROW(withBar.BuildWorkspace(), std::runtime_error);
+    ASSERT_EQ(main->GetFrameCount(), 2u);
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+    EXPECT_GT(main->GetFrame(0)->GetFrameLocalRect().width, 100);
+    EXPECT_GT(main->GetFrame(1)->GetFrameLocalRect().left, 100);
 }

@@ -683,6 +683,9 @@ private:
         if (text == "damaged") {
             orvcore::config::ThrowError(orvcore::config::errors::InvalidTypeConversion);
         }
+        if (text == "unreadable") {
+            throw std::runtime_error("the panel's reader failed"); // host code's own failure
+        }
         loaded = text;
     }
 };
@@ -742,34 +745,130 @@ TEST_F(WorkspaceDocument, ARestoreAHostBreaksOffLeavesEveryWindowWholeAndEveryPa
     EXPECT_EQ(main->GetFrame(0)->GetTabPanel(0), editor);
 }
 
-// Across windows: the main window is rebuilt, the first floating window breaks off half way and the
-// second is not reached; it is shown again with its own frame and panel, and nothing is orphaned.
+// Across windows: the main window is rebuilt, the first floating window breaks off half way and
+// the others are not reached. Those show what they held, with their hidden tabs given back; one
+// the main window emptied is gone, as at a restore's end; and nothing is orphaned.
 TEST_F(WorkspaceDocument, AWindowABrokenRestoreDidNotReachKeepsWhatItShowed) {
     workspace->RegisterTabCreator(new FailingCreator);
+    Register({"ghost", MixerPaint, /*hides*/ true});
+    Register({"piano", BrowserPaint});
     BuildTwoFrames("V(editor,browser)");
     TopLevelWindowP first = Float("mixer", RectT(60, 60, 400, 300));
-    TopLevelWindowP second = Float("editor+browser", RectT(500, 60, 400, 300));
+    TopLevelWindowP second = Float("editor+browser+ghost", RectT(500, 60, 400, 300));
+    TopLevelWindowP third = Float("piano", RectT(500, 400, 400, 300));
     TabPanel* secondEditor = second->GetFrame(0)->GetTabPanel(0);
+    boost::intrusive_ptr<TabPanel> ghost = second->GetFrame(0)->GetTabPanel(2);
+    ASSERT_TRUE(workspace->RemoveTab(second->GetFrame(0), ghost.get(), true, true));
     TabPanel* mixer = first->GetFrame(0)->GetTabPanel(0);
+    TabPanel* piano = third->GetFrame(0)->GetTabPanel(0);
     PropList doc;
     SaveWorkspace(*workspace, doc, u"");
+    FrameRecordNaming(*doc.GetSubList("TopLevelFrame-0"), "browser")
+        ->SetValue("TabIDs", std::vector<std::string>{"browser", "piano"});
     FrameRecordNaming(*doc.GetSubList("TopLevelFrame-1"), "mixer")
         ->SetValue("TabIDs", std::vector<std::string>{"mixer", "scope", "editor"});
     workspace->log.clear();
     EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
-    ASSERT_EQ(workspace->GetWindows().size(), 3u);
+    EXPECT_EQ(workspace->GetWindows(), (std::vector<TopLevelWindow*>{main, first.get(), second.get()}));
     for (TopLevelWindow* window : workspace->GetWindows()) {
         EXPECT_TRUE(window->UI_IsShown());
         EXPECT_TRUE(FramesStandInTheTree(*window));
     }
-    EXPECT_EQ(main->GetFrameCount(), 2u);
+    EXPECT_EQ(Layout(), "V(editor,browser+piano)");
+    EXPECT_EQ(main->GetFrame(1)->GetTabPanel(1), piano);
     ASSERT_EQ(first->GetFrameCount(), 1u);
     EXPECT_EQ(first->GetFrame(0)->GetTabCount(), 1);
     EXPECT_EQ(first->GetFrame(0)->GetTabPanel(0), mixer);
     ASSERT_EQ(second->GetFrameCount(), 1u);
     EXPECT_EQ(TabTypes(second->GetFrame(0)), (std::vector<std::string>{"editor", "browser"}));
     EXPECT_EQ(second->GetFrame(0)->GetTabPanel(0), secondEditor);
+    EXPECT_TRUE(second->GetFrame(0)->CanReanimateTab(ghost.get()));
     EXPECT_TRUE(workspace->log.empty()) << workspace->log.front();
+}
+
+// A panel a restore took is not lost when host code breaks the restore off before the panel found
+// its new place: while its state is read, while it is kept as a closed tab of a frame that has no
+// others, or while the memory of closed windows is read. It stays in view or is orphaned.
+TEST_F(WorkspaceDocument, APanelTakenBeforeABreakIsShownOrOrphaned) {
+    workspace->RegisterTabCreator(new FailingCreator);
+    workspace->RegisterTabCreator(new FailingCreator("phantom", /*hides*/ true));
+    workspace->RegisterTabCreator(new FussyCreator);
+    Register({"ghost", MixerPaint, /*hides*/ true});
+    BuildTwoFrames("V(editor+fussy,browser+ghost)");
+    boost::intrusive_ptr<TabPanel> fussy = left->GetTabPanel(1);
+    boost::intrusive_ptr<TabPanel> ghost = right->GetTabPanel(1);
+    PropList saved;
+    SaveWorkspace(*workspace, saved, u"");
+    auto orphaned = [&](std::string const& type) {
+        return std::count(workspace->log.begin(), workspace->log.end(), "orphaning " + type) == 1;
+    };
+
+    // A state whose reading throws: the panel joins the frame being filled.
+    PropList doc = saved;
+    FrameRecordNaming(doc, "fussy")->SetValue("VisTabState-1", StateText("unreadable"));
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    ASSERT_NE(FrameHolding(fussy.get()), nullptr);
+    EXPECT_EQ(FrameHolding(fussy.get())->GetTopLevelWindow(), main);
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+
+    // The ghost kept by a frame record without tabs, whose next closed tab cannot be made.
+    doc = saved;
+    PropList* record = FrameRecordNaming(doc, "ghost");
+    record->SetValue("TabIDs", std::vector<std::string>{});
+    record->SetValue("ReanimTabs", std::vector<std::string>{"ghost", "phantom"});
+    record->SetValue("HidTabState-0", std::string());
+    record->SetValue("HidTabState-1", std::string());
+    workspace->log.clear();
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    EXPECT_TRUE(orphaned("ghost")) << Layout();
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+
+    // The ghost taken into the memory of a closed window, whose next panel cannot be made.
+    ASSERT_TRUE(RestoreWorkspace(*workspace, saved, true, true, false));
+    ghost = nullptr; // the one orphaned above is made again
+    for (unsigned long f = 0; f < main->GetFrameCount(); ++f) {
+        for (long t = 0; t < main->GetFrame(f)->GetTabCount(); ++t) {
+            if (main->GetFrame(f)->GetTabPanel(t)->GetTabType() == "ghost") {
+                ghost = main->GetFrame(f)->GetTabPanel(t);
+            }
+        }
+    }
+    ASSERT_NE(ghost, nullptr);
+    doc = saved;
+    FrameRecordNaming(doc, "ghost")->SetValue("TabIDs", std::vector<std::string>{"browser"});
+    PropList* instance = doc.GetSubList("WSInstanceData");
+    ASSERT_NE(instance, nullptr);
+    PropList* closed = instance->NewSubList("FrameReanim-0");
+    closed->SetValue("RemovedTabs", std::vector<std::string>{"ghost", "phantom"});
+    closed->SetValue("WinSerData", std::string());
+    closed->SetValue("HiddenTabs", std::vector<std::string>{"ghost", "phantom"});
+    instance->SetValue("FrameReanimMax", std::int32_t(1));
+    workspace->log.clear();
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    EXPECT_TRUE(orphaned("ghost"));
+    EXPECT_EQ(ghost->GetFrame(), nullptr);
+    EXPECT_EQ(main->GetFrameCount(), 2u); // no frame of the reading left behind
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+}
+
+// A bar whose panel cannot be made breaks the restore off after the window's tree is in place: the
+// frames are laid out all the same.
+TEST_F(WorkspaceDocument, ABarThatCannotBeMadeLeavesTheFramesLaidOut) {
+    workspace->RegisterTabCreator(new FailingCreator("tools"));
+    BuildTwoFrames();
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    PropList* window = doc.GetSubList("TopLevelFrame-0");
+    window->SetValue("HasToolBar", true);
+    window->SetValue("ToolBarTabType", std::string("tools"));
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    ASSERT_EQ(main->GetFrameCount(), 2u);
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+    RectT leftRect = main->GetFrame(0)->GetFrameLocalRect();
+    RectT rightRect = main->GetFrame(1)->GetFrameLocalRect();
+    EXPECT_GT(leftRect.width, 100);
+    EXPECT_GT(leftRect.height, 100);
+    EXPECT_GT(rightRect.left, leftRect.left + leftRect.width - 1);
 }
 
 // A panel that refuses the state a document gives it is left as it is, like one whose state text is

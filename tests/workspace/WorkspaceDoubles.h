@@ -147,11 +147,16 @@ public:
 // A creator whose host code fails: it throws where a panel of its type is asked for.
 class FailingCreator : public TabCreator {
 public:
-    explicit FailingCreator(std::string const& type = "scope")
-        : TabCreator(type) {}
+    explicit FailingCreator(std::string const& type = "scope", bool hides = false)
+        : TabCreator(type)
+        , hides_(hides) {}
     boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace*, WorkspaceFrameBase*) const override {
         throw std::runtime_error("the " + GetTabType() + " plug-in failed");
     }
+    bool HidesWhenClosed() const override { return hides_; }
+
+private:
+    bool hides_;
 };
 
 // Whether every frame the window holds stands in its layout's tree, with its front panel shown.

@@ -50,9 +50,13 @@ private:
     TabPoolIndex* outer_;
     static thread_local TabPoolIndex* innermost;
 };
+// The hidden tabs of a pool with the frames that kept them (in a window, or one of its hidden
+// frames), for a rebuild broken off to give back.
+using HiddenTabHomes = std::vector<std::pair<TabPanel const*, WorkspaceFrame*>>;
+
 // Every panel of the workspace now: in frames, static bars and hidden tabs, in window order. The
 // rebuild that collects them replaces the tabbed frames they are in: they go to `retiring` on the way.
-ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retiring);
+ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retiring, HiddenTabHomes& homes);
 
 // Takes a panel out of whatever holds it (a frame's tabs or a tabless frame).
 void Unplace(TabPanel& panel);
@@ -93,14 +97,15 @@ void KeepBrokenOffFrame(TopLevelWindow& window, boost::intrusive_ptr<WorkspaceFr
 // shown and laid out.
 void InstallBrokenOffTree(TopLevelWindow& window, Splitter* root,
                           std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames);
-// The secondary windows a rebuild takes off the screen while it refills them; those it had not
-// reached when it broke off are shown again, with what they held.
+// The secondary windows a rebuild takes off the screen while it refills them.
 std::vector<TopLevelWindow*>
 HideSecondaryWindows(std::list<boost::intrusive_ptr<TopLevelWindow>> const& windows);
-void ShowAgain(std::vector<TopLevelWindow*> const& hidden,
-               std::list<boost::intrusive_ptr<TopLevelWindow>> const& notReached);
-// Keeps in the pool only the panels that nothing holds any more: not a frame in one of the
-// workspace's windows, nor the memory of a closed window.
-void KeepUnheldPanels(Workspace& workspace, ReusableTabPool& pool);
+// After the break: the windows the rebuild had not reached are shown again with what they still
+// hold, their hidden tabs given back and the frames it emptied closed as when a last tab leaves; a
+// secondary window left without frames goes, as at a rebuild's end. The pool then keeps only the
+// panels that nothing holds any more (not a frame of a window, nor the memory of a closed window).
+void RecoverUnreachedWindows(Workspace& workspace, std::vector<TopLevelWindow*> const& hidden,
+                             std::list<boost::intrusive_ptr<TopLevelWindow>> const& notReached,
+                             HiddenTabHomes const& homes, ReusableTabPool& pool);
 
 } // namespace orvworkspace::workspace
