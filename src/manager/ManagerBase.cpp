@@ -394,17 +394,46 @@ void ManagerBase::SaveCurrent() {
     }
 }
 
-void ManagerBase::PutBackOutgoing() {
-    auto found = workspaces_.find(current_);
-    if (current_.empty() || found == workspaces_.end() || !found->second) {
-        return; // nothing of it was saved, and nothing will be saved over it
+bool ManagerBase::RestoreOrPutBack(PropList const& document, bool restoreMaximizedFrames, bool forceRelayout,
+                                   PropList const* before) {
+    bool accepted = true;
+    try {
+        CheckRestorable(document);
+    } catch (orvcore::config::Error const&) {
+        accepted = false; // the restore raises the same error, having changed nothing
     }
     try {
+        return RestoreWorkspace(workspace_, document, sizeMainFrame_, restoreMaximizedFrames, forceRelayout);
+    } catch (...) {
+        if (accepted) {
+            PutBackArrangement(before);
+        }
+        throw;
+    }
+}
+
+void ManagerBase::PutBackArrangement(PropList const* before) {
+    try {
+        if (before) {
+            RestoreWorkspace(workspace_, *before, sizeMainFrame_, true, forceConstraintLayout_);
+            return;
+        }
+        auto found = workspaces_.find(current_);
+        if (current_.empty() || found == workspaces_.end() || !found->second) {
+            return; // nothing of it was saved, and nothing will be saved over it
+        }
         PropList document;
         LoadDocument(current_, found->second.get(), document);
         RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+        return;
     } catch (...) {
-        // The caller hears the error that broke the switch off; the screen stays as far as this got.
+        // The caller hears the error that came first.
+    }
+    // Not even that came back: no workspace is current any more, so that none is saved over with
+    // what the screen shows now.
+    try {
+        NotifyCurrent(u"");
+    } catch (...) {
     }
 }
 
@@ -412,7 +441,8 @@ void ManagerBase::GetCurrentWorkspace(PropList& out) const {
     orvworkspace::workspace::SaveWorkspace(workspace_, out, u"");
 }
 
-bool ManagerBase::LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types) {
+bool ManagerBase::LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types,
+                                PropList const* before) {
     std::unique_ptr<WorkspaceBuilder> builder =
         builtIn_ ? builtIn_->CreateWorkspaceBuilder(name, workspace_) : nullptr;
     if (!builder) {
@@ -422,9 +452,14 @@ bool ManagerBase::LayOutBuiltIn(std::u16string const& name, std::vector<std::str
         *types = OutlineOf(*builder).TabTypes();
     }
     if (builder->UsePropList()) {
-        RestoreWorkspace(workspace_, builder->GetPropList(), sizeMainFrame_, true, forceConstraintLayout_);
-    } else {
+        RestoreOrPutBack(builder->GetPropList(), true, forceConstraintLayout_, before);
+        return true;
+    }
+    try {
         builder->BuildWorkspace();
+    } catch (...) {
+        PutBackArrangement(before);
+        throw;
     }
     return true;
 }
@@ -433,7 +468,7 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
     PropList before;
     GetCurrentWorkspace(before);
     std::vector<std::string> types;
-    if (!LayOutBuiltIn(name, &types)) {
+    if (!LayOutBuiltIn(name, &types, &before)) {
         return false;
     }
     // A type without a creator here (a plug-in not loaded) is not in the copy; left unremembered,
@@ -460,7 +495,7 @@ bool ManagerBase::LayOutBuiltInAsUserWorkspace(std::u16string const& name) {
         // The built-in arrangement is on screen but cannot be kept as the user's copy: the one it
         // replaced comes back, so the current workspace never shows (and later saves) another's
         // layout, and the built-in stays a placeholder to be laid out again.
-        RestoreWorkspace(workspace_, before, sizeMainFrame_, true, forceConstraintLayout_);
+        PutBackArrangement(&before);
         throw;
     }
     return true;
@@ -550,19 +585,8 @@ bool ManagerBase::SetCurrentWorkspace(std::u16string const& name) {
     if (entry) {
         try {
             LoadDocument(name, entry, document);
-            // A document of another version is refused before anything changes. A restore that a
-            // host's code breaks off part way leaves the screen partly rebuilt: the outgoing
-            // workspace, saved a moment ago, is put back, so that it never shows (and later saves)
-            // half of the other.
-            bool changes = IsCompatibleVersion(document);
-            try {
-                result = RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
-            } catch (...) {
-                if (changes) {
-                    PutBackOutgoing();
-                }
-                throw;
-            }
+            // Broken off part way, the outgoing workspace, saved a moment ago, comes back.
+            result = RestoreOrPutBack(document, false, false, nullptr);
         } catch (orvcore::config::Error const&) {
             if (fromSystem) {
                 // A shipped workspace that turned out unreadable leaves no copy among the user's:
@@ -746,7 +770,7 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
             // The replaced workspace's file is written before the screen changes; a write that
             // fails raises its error here and the caller hears it.
             DoSaveWorkspace(name, found->second.get());
-            return AdoptDocument(name, document);
+            return AdoptDocument(name, document, true);
         }
         // Over a built-in that was never selected, its arrangement is laid out and kept as the
         // user's copy first. A document refused after that puts back what the user had, so the
@@ -757,9 +781,9 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
             return false;
         }
         try {
-            return AdoptDocument(name, document);
-        } catch (orvcore::config::Error const&) {
-            RestoreWorkspace(workspace_, before, sizeMainFrame_, true, forceConstraintLayout_);
+            return AdoptDocument(name, document, false);
+        } catch (...) {
+            PutBackArrangement(&before); // refused or broken off, the built-in's arrangement is on screen
             throw;
         }
     }
@@ -772,8 +796,8 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
     GetCurrentWorkspace(before);
     bool ok = false;
     try {
-        ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
-    } catch (orvcore::config::Error const&) {
+        ok = RestoreOrPutBack(document, true, forceConstraintLayout_, &before);
+    } catch (...) {
         DoDeleteWorkspace(name, entry.get()); // a document refused leaves no empty file behind
         throw;
     }
@@ -784,7 +808,7 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
     try {
         KeepAsUserWorkspaceWithArchive(name, std::move(entry));
     } catch (orvcore::config::Error const&) {
-        RestoreWorkspace(workspace_, before, sizeMainFrame_, true, forceConstraintLayout_);
+        PutBackArrangement(&before);
         throw;
     }
     RebuildAll();
@@ -792,8 +816,9 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
     return ok;
 }
 
-bool ManagerBase::AdoptDocument(std::u16string const& name, PropList& document) {
-    bool ok = RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
+bool ManagerBase::AdoptDocument(std::u16string const& name, PropList& document, bool putBack) {
+    bool ok = putBack ? RestoreOrPutBack(document, true, forceConstraintLayout_, nullptr)
+                      : RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
     if (ok) {
         NotifyCurrent(name);
     }
@@ -945,7 +970,7 @@ void ManagerBase::RevertWorkspace(std::u16string const& name) {
     auto fromFile = [&](WorkspaceEntryImplData* entry) {
         PropList document;
         LoadDocument(name, entry, document);
-        RestoreWorkspace(workspace_, document, sizeMainFrame_, false, false);
+        RestoreOrPutBack(document, false, false, nullptr);
     };
     if (system_) {
         if (auto found = systems_.find(name); found != systems_.end() && found->second) {

@@ -196,7 +196,9 @@ private:
     bool IsBuiltIn(std::u16string const& name) const;
     // Lays a built-in workspace out from its builder; false when the provider has none. types, when
     // given, receives every panel type the builder names.
-    bool LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types = nullptr);
+    // Broken off part way, it puts back `before` (see PutBackArrangement).
+    bool LayOutBuiltIn(std::u16string const& name, std::vector<std::string>* types = nullptr,
+                       orvcore::proplist::PropList const* before = nullptr);
     // The name a built-in's panel types are remembered under: its localisation key when it has one.
     std::u16string PanelTypesRecordName(std::u16string const& name) const;
     // Remembers the built-in's panel types for its user copy (replacing what was remembered); a
@@ -217,7 +219,7 @@ private:
     // The same, then written as the user file the name maps to from now on.
     bool LayOutBuiltInAsUserWorkspace(std::u16string const& name);
     // Restores a document handed over for name and makes name current when it took the screen.
-    bool AdoptDocument(std::u16string const& name, orvcore::proplist::PropList& document);
+    bool AdoptDocument(std::u16string const& name, orvcore::proplist::PropList& document, bool putBack);
     // A new user file's entry; raises CannotCreateWorkspace when none can be made.
     std::unique_ptr<WorkspaceEntryImplData> NewUserWorkspace(std::u16string const& name);
     // Writes the live arrangement as the name's file and as its archived first layout.
@@ -228,9 +230,16 @@ private:
     // Saves the current workspace; a write that fails raises the storage's error (the outgoing
     // arrangement is never dropped in silence).
     void SaveCurrent();
-    // After a switch broken off part way, the outgoing workspace comes back from the file it was
-    // just saved to (when it has one); a second failure is not raised.
-    void PutBackOutgoing();
+    // Restores a document over the screen. A document the restore refuses changes nothing; one that
+    // a host's code breaks off part way has changed the screen, and PutBackArrangement(before) brings back
+    // the arrangement there was, so that the current workspace never shows (nor later saves) half of another.
+    // The error is raised again either way.
+    bool RestoreOrPutBack(orvcore::proplist::PropList const& document, bool restoreMaximizedFrames,
+                          bool forceRelayout, orvcore::proplist::PropList const* before);
+    // Restores `before`, or without it the current workspace from its file (which the callers have
+    // just saved, or are reverting to). When that fails too, no workspace is current any more; a
+    // second failure is not raised.
+    void PutBackArrangement(orvcore::proplist::PropList const* before);
     void RebuildAll();
     void NotifyCurrent(std::u16string const& name);
 

@@ -938,11 +938,7 @@ void SetMainWindowGlobalRect(PropList& list, RectT const& rect) {
     first->RemoveValue("WinState");
 }
 
-bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMainWindowBounds,
-                      bool restoreMaximizedFrames, bool forceRelayout) {
-    orvcore::debug::ScopedProfileTimer timer("restore workspace");
-    workspace.NotifyRestoreWorkspaceBegin();
-    UI_NodeManager::GroupingFocusChanges grouping;
+std::vector<std::pair<std::int64_t, PropList const*>> WindowRecordsToRestore(PropList const& list) {
     std::string version;
     if (!list.GetValue("ORV_Wrkspce", version)) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
@@ -960,6 +956,19 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     if (!counted || count < 0 || (count > 0 && windowRecords.empty())) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
     }
+    return windowRecords;
+}
+
+void CheckRestorable(PropList const& list) {
+    (void)WindowRecordsToRestore(list);
+}
+
+bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMainWindowBounds,
+                      bool restoreMaximizedFrames, bool forceRelayout) {
+    orvcore::debug::ScopedProfileTimer timer("restore workspace");
+    workspace.NotifyRestoreWorkspaceBegin();
+    UI_NodeManager::GroupingFocusChanges grouping;
+    auto windowRecords = WindowRecordsToRestore(list);
     // The windows there are now, each to be filled again or removed. Held longer than the frames'
     // retirement below, which may still put a frame of a removed window back in order.
     std::list<boost::intrusive_ptr<TopLevelWindow>> existing;

@@ -44,6 +44,10 @@ void SaveWorkspace(Workspace& workspace, orvcore::proplist::PropList& list, std:
 bool RestoreWorkspace(Workspace& workspace, orvcore::proplist::PropList const& list,
                       bool restoreMainWindowBounds, bool restoreMaximizedFrames, bool forceRelayout);
 bool IsCompatibleVersion(orvcore::proplist::PropList const& list);
+// Raises the error RestoreWorkspace refuses the document with, or returns when a restore would go
+// ahead: a caller can tell a document refused (nothing changed) from a restore that a host's code
+// broke off part way (the screen partly rebuilt).
+void CheckRestorable(orvcore::proplist::PropList const& list);
 std::u16string GetWorkspaceUserName(orvcore::proplist::PropList const& list);
 // Makes the document's first window open at rect (its saved placement is dropped).
 void SetMainWindowGlobalRect(orvcore::proplist::PropList& list, RectT const& rect);

@@ -284,6 +284,86 @@ TEST_F(ManagerStories, ASwitchAHostBreaksOffPutsBackTheWorkspaceItLeft) {
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), edited);
 }
 
+namespace {
+
+// A plug-in that fails while the test says so.
+class FlakyCreator : public TabCreator {
+public:
+    FlakyCreator(std::string const& type, bool const& failing)
+        : TabCreator(type)
+        , failing_(failing) {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace* ws, WorkspaceFrameBase* frame) const override {
+        if (failing_) {
+            throw std::runtime_error("the " + GetTabType() + " plug-in failed");
+        }
+        return new PaintedPanel(ws, frame, GetTabType(), MixerPaint, nullptr);
+    }
+
+private:
+    bool const& failing_;
+};
+
+} // namespace
+
+// A document the restore refuses changes nothing, so nothing is put back; a switch whose putting
+// back breaks off too leaves no workspace current, so none is saved over with what the screen shows.
+TEST_F(ManagerStories, ASwitchThatCannotPutBackLeavesNoWorkspaceCurrent) {
+    bool failing = false;
+    Start(nullptr);
+    workspace->RegisterTabCreator(new FlakyCreator("scope", failing));
+    workspace->RegisterTabCreator(new FailingCreator("broken"));
+    BuildTwoFrames("V(editor,browser+scope)");
+    manager->CreateUserWorkspace(u"Other");
+    manager->CreateUserWorkspace(u"Mine");
+    std::string mine = WorkspaceUtils::LayoutString(*main);
+    std::u16string other = manager->GetWorkspaceTable().at(u"Other")->GetFilePath();
+    PropList document;
+    orvcore::proplist::utils::LoadPropList(other, document, true);
+
+    PropList refused = document;
+    refused.RemoveValue("SerCfgMax");
+    orvcore::proplist::utils::SavePropList(other, refused);
+    boost::intrusive_ptr<WorkspaceFrame> shown(main->GetFrame(0));
+    workspace->log.clear();
+    EXPECT_TRUE(
+        Raises(orvcore::config::errors::InvalidWorkspace, [&] { manager->SetCurrentWorkspace(u"Other"); }));
+    EXPECT_EQ(shown->UI_GetParentNode(), main); // the very frames stay
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+
+    PropList* split = document.GetSubList("TopLevelFrame-0")
+                          ->GetSubList("Splitter")
+                          ->GetSubList("Sub1")
+                          ->GetSubList("Splitter");
+    split->GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
+                                                             std::vector<std::string>{"editor", "broken"});
+    orvcore::proplist::utils::SavePropList(other, document);
+    failing = true; // Mine's scope cannot be made again either
+    EXPECT_THROW(manager->SetCurrentWorkspace(u"Other"), std::runtime_error);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
+    EXPECT_FALSE(manager->CheckWorkspaceLoading());
+    failing = false;
+    ASSERT_TRUE(manager->SetCurrentWorkspace(u"Mine"));
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), mine);
+}
+
+// A built-in laid out for the first time that a host's code breaks off puts back what was shown,
+// and stays a placeholder.
+TEST_F(ManagerStories, ABuiltInAHostBreaksOffPutsBackWhatWasShown) {
+    BuiltIns builtIns;
+    Start(&builtIns);
+    std::unique_ptr<TabCreator> mixers(workspace->FindCreator("mixer"));
+    workspace->UnregisterTabCreator("mixer");
+    workspace->RegisterTabCreator(new FailingCreator("mixer"));
+    BuildTwoFrames("V(editor,browser)");
+    manager->CreateUserWorkspace(u"Mine");
+    left->AddTab("browser", true);
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    EXPECT_THROW(manager->SetCurrentWorkspace(u"Mixing"), std::runtime_error);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+    EXPECT_EQ(manager->GetWorkspaceTable().at(u"Mixing"), nullptr);
+}
+
 TEST_F(ManagerStories, AMenuSwitchTheManagerRefusesTellsTheUserAndRaisesNothing) {
     Start(nullptr);
     BuildTwoFrames();

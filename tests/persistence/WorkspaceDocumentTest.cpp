@@ -189,13 +189,20 @@ TEST_F(WorkspaceDocument, OtherVersionsAreRefusedAndChangeNothing) {
     PropList now;
     SaveWorkspace(*workspace, now, u"");
 
+    // The error the restore raises, which the check alone raises as well (0 for none).
     auto code = [&](PropList const& list) {
-        try {
-            RestoreWorkspace(*workspace, list, true, true, false);
-        } catch (orvcore::config::Error const& e) {
-            return e.Facility() * 1000 + e.Code();
-        }
-        return 0;
+        auto raised = [](auto&& step) {
+            try {
+                step();
+            } catch (orvcore::config::Error const& e) {
+                return e.Facility() * 1000 + e.Code();
+            }
+            return 0;
+        };
+        int checked = raised([&] { CheckRestorable(list); });
+        int restored = raised([&] { RestoreWorkspace(*workspace, list, true, true, false); });
+        EXPECT_EQ(checked, restored);
+        return restored;
     };
     for (char const* version : {"1.20", "1.1", ""}) {
         PropList other = doc;
@@ -212,6 +219,7 @@ TEST_F(WorkspaceDocument, OtherVersionsAreRefusedAndChangeNothing) {
     PropList unchanged;
     SaveWorkspace(*workspace, unchanged, u"");
     EXPECT_TRUE(unchanged == now);
+    EXPECT_NO_THROW(CheckRestorable(now));
     EXPECT_EQ(orvworkspace::config::GetVersionString(), u"2.0.0.420171");
 }
 
@@ -471,6 +479,7 @@ TEST_F(WorkspaceDocument, ADocumentThatNamesWindowsItDoesNotHoldIsRefusedAndChan
     PropList negative = versionOnly;
     negative.SetValue("SerCfgMax", std::int32_t(-1));
     for (PropList const* doc : {&versionOnly, &missing, &negative}) {
+        EXPECT_THROW(CheckRestorable(*doc), orvcore::config::Error);
         workspace->log.clear();
         try {
             RestoreWorkspace(*workspace, *doc, true, true, false);

@@ -78,6 +78,10 @@ void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList co
 // holds, so a huge count costs nothing and a missing record is simply absent.
 std::vector<std::pair<std::int64_t, orvcore::proplist::PropList const*>>
 NumberedRecords(orvcore::proplist::PropList const& list, std::string const& prefix, std::int64_t count);
+// The window records a restore fills the windows from, in order; raises the error a restore refuses
+// the document with (before it changes anything).
+std::vector<std::pair<std::int64_t, orvcore::proplist::PropList const*>>
+WindowRecordsToRestore(orvcore::proplist::PropList const& list);
 // The window's client area in its own coordinates, the rectangle its layout fills.
 RectT LocalLayoutRect(TopLevelWindow const& window);
 // Installs a built tree and removes the window's frames that are not part of it.
