@@ -800,8 +800,32 @@ void KeepBrokenOffFrame(TopLevelWindow& window, boost::intrusive_ptr<WorkspaceFr
     }
 }
 
+namespace {
+
+// Splitters a break left holding nothing go, so that no later edit of the tree meets them.
+void DropEmptySplitters(Splitter& splitter) {
+    for (bool leftOrTop : {true, false}) {
+        Splitter* child = AsSplitter(leftOrTop ? splitter.GetLeftOrTop() : splitter.GetRightOrBottom());
+        if (!child) {
+            continue;
+        }
+        DropEmptySplitters(*child);
+        if (!child->GetLeftOrTop() && !child->GetRightOrBottom()) {
+            if (leftOrTop) {
+                splitter.SetLeftOrTop(nullptr);
+            } else {
+                splitter.SetRightOrBottom(nullptr);
+            }
+            delete child;
+        }
+    }
+}
+
+} // namespace
+
 void InstallBrokenOffTree(TopLevelWindow& window, Splitter* root,
                           std::vector<boost::intrusive_ptr<WorkspaceFrame>>& frames) {
+    DropEmptySplitters(*root);
     window.UI_Show(true);
     InstallTree(window, root, frames);
     window.GetLayoutManager()->Layout(LocalLayoutRect(window), false, true, false);

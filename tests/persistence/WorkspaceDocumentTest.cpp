@@ -754,6 +754,21 @@ TEST_F(WorkspaceDocument, ARestoreAHostBreaksOffLeavesEveryWindowWholeAndEveryPa
     EXPECT_EQ(main->GetFrame(0)->GetTabPanel(0), editor);
 }
 
+// A break in the first frame of a nested tree leaves no splitter that holds nothing, and the empty
+// window takes a frame as any empty window does.
+TEST_F(WorkspaceDocument, ARestoreBrokenOffBeforeItsFirstFrameLeavesAnEmptyTree) {
+    workspace->RegisterTabCreator(new FailingCreator);
+    Build("V(H(editor,browser),mixer)");
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    FrameRecordNaming(doc, "editor")->SetValue("TabIDs", std::vector<std::string>{"scope"});
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    EXPECT_EQ(main->GetFrameCount(), 0u);
+    EXPECT_EQ(main->GetLayoutManager()->GetRootSplitter()->GetLeftOrTop(), nullptr) << Layout();
+    main->CreateRootFrame("mixer", true, true);
+    EXPECT_EQ(Layout(), "mixer");
+}
+
 // Across windows: the main window is rebuilt, the first floating window breaks off half way and
 // the others are not reached. Those show what they held, with their hidden tabs given back; one
 // the main window emptied is gone, as at a restore's end; and nothing is orphaned.
