@@ -183,7 +183,12 @@ bool Host::Start(std::function<void(workspace::TopLevelWindow&)> const& makeDefa
                 orvcore::proplist::PropList none;
                 none.SetValue("ORV_Wrkspce", std::string(workspace::WorkspaceDocumentVersion));
                 none.SetValue("SerCfgMax", std::int32_t(0));
-                workspace::RestoreWorkspace(*workspace_, none, false, false, false);
+                try {
+                    workspace::RestoreWorkspace(*workspace_, none, false, false, false);
+                } catch (std::exception const& again) {
+                    std::fprintf(stderr, "orvworkspace: the kept arrangement could not be cleared: %s\n",
+                                 again.what());
+                }
             }
         }
     }

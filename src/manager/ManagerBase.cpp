@@ -767,10 +767,12 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
         }
         SaveCurrent();
         if (found->second) {
+            PropList before;
+            GetCurrentWorkspace(before);
             // The replaced workspace's file is written before the screen changes; a write that
             // fails raises its error here and the caller hears it.
             DoSaveWorkspace(name, found->second.get());
-            return AdoptDocument(name, document, true);
+            return AdoptDocument(name, document, &before);
         }
         // Over a built-in that was never selected, its arrangement is laid out and kept as the
         // user's copy first. A document refused after that puts back what the user had, so the
@@ -781,7 +783,7 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
             return false;
         }
         try {
-            return AdoptDocument(name, document, false);
+            return AdoptDocument(name, document, nullptr);
         } catch (...) {
             PutBackArrangement(&before); // refused or broken off, the built-in's arrangement is on screen
             throw;
@@ -816,8 +818,8 @@ bool ManagerBase::AddWorkspace(std::u16string const& name, PropList& document, b
     return ok;
 }
 
-bool ManagerBase::AdoptDocument(std::u16string const& name, PropList& document, bool putBack) {
-    bool ok = putBack ? RestoreOrPutBack(document, true, forceConstraintLayout_, nullptr)
+bool ManagerBase::AdoptDocument(std::u16string const& name, PropList& document, PropList const* putBack) {
+    bool ok = putBack ? RestoreOrPutBack(document, true, forceConstraintLayout_, putBack)
                       : RestoreWorkspace(workspace_, document, sizeMainFrame_, true, forceConstraintLayout_);
     if (ok) {
         NotifyCurrent(name);
@@ -967,10 +969,13 @@ void ManagerBase::PutBack(SettingsUndo const& undo) {
 
 void ManagerBase::RevertWorkspace(std::u16string const& name) {
     CheckInitialized();
+    // What is on screen, edits not saved included, comes back when the revert breaks off.
+    PropList before;
+    GetCurrentWorkspace(before);
     auto fromFile = [&](WorkspaceEntryImplData* entry) {
         PropList document;
         LoadDocument(name, entry, document);
-        RestoreOrPutBack(document, false, false, nullptr);
+        RestoreOrPutBack(document, false, false, &before);
     };
     if (system_) {
         if (auto found = systems_.find(name); found != systems_.end() && found->second) {
@@ -982,7 +987,7 @@ void ManagerBase::RevertWorkspace(std::u16string const& name) {
         fromFile(found->second.get());
         return;
     }
-    if (!IsBuiltIn(name) || !LayOutBuiltIn(name)) {
+    if (!IsBuiltIn(name) || !LayOutBuiltIn(name, nullptr, &before)) {
         ThrowError(orvcore::config::errors::UnknownWorkspace);
     }
     current_ = name;

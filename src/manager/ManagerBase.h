@@ -219,7 +219,10 @@ private:
     // The same, then written as the user file the name maps to from now on.
     bool LayOutBuiltInAsUserWorkspace(std::u16string const& name);
     // Restores a document handed over for name and makes name current when it took the screen.
-    bool AdoptDocument(std::u16string const& name, orvcore::proplist::PropList& document, bool putBack);
+    // Restores the document and makes it current; broken off part way, it puts back `putBack` when
+    // given one (the caller puts back otherwise).
+    bool AdoptDocument(std::u16string const& name, orvcore::proplist::PropList& document,
+                       orvcore::proplist::PropList const* putBack);
     // A new user file's entry; raises CannotCreateWorkspace when none can be made.
     std::unique_ptr<WorkspaceEntryImplData> NewUserWorkspace(std::u16string const& name);
     // Writes the live arrangement as the name's file and as its archived first layout.

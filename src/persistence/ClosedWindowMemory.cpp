@@ -189,23 +189,28 @@ bool Workspace::ReanimateWindow(boost::intrusive_ptr<TabPanel> const& panel) {
     return false;
 }
 
+void GatherHiddenTabs(WorkspaceFrame& frame, ReusableTabPool& pool) {
+    for (auto const& panel : frame.HiddenTabs()) {
+        panel->UI_SetParent(nullptr);
+        pool.push_back(panel);
+    }
+    frame.DestroyHiddenTabs();
+}
+
+void GatherKeptPanels(TopLevelWindow& window, ReusableTabPool& pool) {
+    for (auto const& frame : window.HiddenFrames()) {
+        GatherHiddenTabs(*frame, pool);
+    }
+}
+
 void Workspace::FindAllHiddenTabs(std::list<boost::intrusive_ptr<TabPanel>>& out) {
-    auto gather = [&](WorkspaceFrame& frame) {
-        for (auto const& panel : frame.HiddenTabs()) {
-            panel->UI_SetParent(nullptr);
-            out.push_back(panel);
-        }
-        frame.DestroyHiddenTabs();
-    };
     for (TopLevelWindow* window : GetWindows()) {
         for (std::size_t i = 0; i < window->ChildSize(); ++i) {
             if (auto* frame = dynamic_cast<WorkspaceFrame*>(window->ChildGet(i))) {
-                gather(*frame);
+                GatherHiddenTabs(*frame, out);
             }
         }
-        for (auto const& frame : window->HiddenFrames()) {
-            gather(*frame);
-        }
+        GatherKeptPanels(*window, out);
     }
     for (auto const& record : removedWindowData_) {
         for (auto const& panel : record->hiddenPanels) {

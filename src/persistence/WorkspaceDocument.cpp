@@ -439,8 +439,7 @@ void MakeFrameProxy(TopLevelWindow& window, Workspace& workspace, TabDataList co
     } catch (...) {
         // The frame that would have kept them goes: the panels it kept already go back to the pool.
         if (hiddenFrame) {
-            pool.insert(pool.end(), hiddenFrame->HiddenTabs().begin(), hiddenFrame->HiddenTabs().end());
-            hiddenFrame->DestroyHiddenTabs();
+            GatherHiddenTabs(*hiddenFrame, pool);
         }
         throw;
     }
@@ -888,6 +887,7 @@ void RecoverUnreachedWindows(Workspace& workspace, std::vector<TopLevelWindow*> 
     for (TopLevelWindow* window : workspace.GetWindows()) {
         if (!window->IsMain() && window->GetFrameCount() == 0) {
             boost::intrusive_ptr<TopLevelWindow> keep(window);
+            GatherKeptPanels(*window, pool);
             workspace.RemoveWindow(window, false);
         }
     }
@@ -1015,6 +1015,8 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
     // its window all the same, while there are windows to take (none is made for it), and leaves it
     // to be emptied below, so every record lands in the window it names.
     std::list<boost::intrusive_ptr<TopLevelWindow>> unfilled;
+    // Secondary windows that their records left without frames (a placeholder at most): removed.
+    std::list<boost::intrusive_ptr<TopLevelWindow>> emptied;
     try {
         std::int64_t next = 0;
         // Until the host reads its own data, only the windows' restores take from the pool.
@@ -1029,7 +1031,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
                                   window->IsMain() ? restoreMainWindowBounds : true, restoreMaximizedFrames,
                                   forceRelayout);
             if (!window->IsMain() && window->GetFrameCount() == 0) {
-                existing.push_back(window);
+                emptied.push_back(window);
             }
         }
         poolIndex.reset();
@@ -1049,6 +1051,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
         }
         throw;
     }
+    existing.splice(existing.end(), emptied);
     existing.splice(existing.end(), unfilled);
     for (auto const& window : existing) {
         // Whatever such a window still holds came through the pool and is orphaned below. The main
@@ -1061,6 +1064,7 @@ bool RestoreWorkspace(Workspace& workspace, PropList const& list, bool restoreMa
             window->GetLayoutManager()->Layout(LocalLayoutRect(*window), false, true, false);
             continue;
         }
+        GatherKeptPanels(*window, pool); // those its placeholders keep are orphaned with the rest
         workspace.RemoveWindow(window.get(), false);
     }
     Orphan(workspace, pool);

@@ -356,12 +356,44 @@ TEST_F(ManagerStories, ABuiltInAHostBreaksOffPutsBackWhatWasShown) {
     workspace->RegisterTabCreator(new FailingCreator("mixer"));
     BuildTwoFrames("V(editor,browser)");
     manager->CreateUserWorkspace(u"Mine");
+    manager->DefaultingToProjectWorkspace(); // what is shown now is in no workspace's file
     left->AddTab("browser", true);
     std::string shown = WorkspaceUtils::LayoutString(*main);
     EXPECT_THROW(manager->SetCurrentWorkspace(u"Mixing"), std::runtime_error);
-    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
     EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
     EXPECT_EQ(manager->GetWorkspaceTable().at(u"Mixing"), nullptr);
+}
+
+// Reverting, and replacing a workspace with a document, that a host's code breaks off put back what
+// was shown, edits not saved included.
+TEST_F(ManagerStories, ARevertOrReplacementAHostBreaksOffPutsBackWhatWasShown) {
+    Start(nullptr);
+    workspace->RegisterTabCreator(new FailingCreator);
+    BuildTwoFrames();
+    manager->CreateUserWorkspace(u"Mine");
+    PropList broken;
+    manager->GetCurrentWorkspace(broken);
+    PropList* split = broken.GetSubList("TopLevelFrame-0")
+                          ->GetSubList("Splitter")
+                          ->GetSubList("Sub1")
+                          ->GetSubList("Splitter");
+    split->GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
+                                                             std::vector<std::string>{"editor", "scope"});
+    orvcore::proplist::utils::SavePropList(manager->GetArchiveTable().at(u"Mine")->GetFilePath(), broken);
+    left->AddTab("mixer", true); // not saved
+    std::string shown = WorkspaceUtils::LayoutString(*main);
+    EXPECT_THROW(manager->RevertWorkspace(u"Mine"), std::runtime_error);
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
+
+    manager->CreateUserWorkspace(u"Other");
+    manager->DefaultingToProjectWorkspace();
+    main->GetFrame(1)->AddTab("mixer", true); // the frames are new since the put-back
+    shown = WorkspaceUtils::LayoutString(*main);
+    EXPECT_THROW(manager->AddWorkspace(u"Other", broken, true), std::runtime_error);
+    EXPECT_EQ(WorkspaceUtils::LayoutString(*main), shown);
+    EXPECT_EQ(manager->GetCurrentWorkspace(), u"");
 }
 
 TEST_F(ManagerStories, AMenuSwitchTheManagerRefusesTellsTheUserAndRaisesNothing) {

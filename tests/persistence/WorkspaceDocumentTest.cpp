@@ -771,15 +771,17 @@ TEST_F(WorkspaceDocument, ARestoreBrokenOffBeforeItsFirstFrameLeavesAnEmptyTree)
 
 // Across windows: the main window is rebuilt, the first floating window breaks off half way and
 // the others are not reached. Those show what they held, with their hidden tabs given back; one
-// the main window emptied is gone, as at a restore's end; and nothing is orphaned.
+// the main window emptied is gone, as at a restore's end, and the hidden tab it kept is orphaned.
 TEST_F(WorkspaceDocument, AWindowABrokenRestoreDidNotReachKeepsWhatItShowed) {
     workspace->RegisterTabCreator(new FailingCreator);
     Register({"ghost", MixerPaint, /*hides*/ true});
     Register({"piano", BrowserPaint});
+    Register({"shade", EditorPaint, /*hides*/ true});
     BuildTwoFrames("V(editor,browser)");
     TopLevelWindowP first = Float("mixer", RectT(60, 60, 400, 300));
     TopLevelWindowP second = Float("editor+browser+ghost", RectT(500, 60, 400, 300));
-    TopLevelWindowP third = Float("piano", RectT(500, 400, 400, 300));
+    TopLevelWindowP third = Float("piano+shade", RectT(500, 400, 400, 300));
+    ASSERT_TRUE(workspace->RemoveTab(third->GetFrame(0), third->GetFrame(0)->GetTabPanel(1), true, true));
     TabPanel* secondEditor = second->GetFrame(0)->GetTabPanel(0);
     boost::intrusive_ptr<TabPanel> ghost = second->GetFrame(0)->GetTabPanel(2);
     ASSERT_TRUE(workspace->RemoveTab(second->GetFrame(0), ghost.get(), true, true));
@@ -807,7 +809,27 @@ TEST_F(WorkspaceDocument, AWindowABrokenRestoreDidNotReachKeepsWhatItShowed) {
     EXPECT_EQ(TabTypes(second->GetFrame(0)), (std::vector<std::string>{"editor", "browser"}));
     EXPECT_EQ(second->GetFrame(0)->GetTabPanel(0), secondEditor);
     EXPECT_TRUE(second->GetFrame(0)->CanReanimateTab(ghost.get()));
-    EXPECT_TRUE(workspace->log.empty()) << workspace->log.front();
+    EXPECT_EQ(workspace->log, (std::vector<std::string>{"pre-orphaning shade", "orphaning shade"}));
+}
+
+// A floating window whose record keeps only closed tabs (a placeholder, no frame) is removed, and
+// the panels its placeholder kept are orphaned, not dropped without a word.
+TEST_F(WorkspaceDocument, AWindowLeftWithOnlyAPlaceholderGoesAndItsKeptPanelsAreOrphaned) {
+    LeavesWindows(2);
+    Register({"ghost", MixerPaint, /*hides*/ true});
+    BuildTwoFrames();
+    TopLevelWindowP floating = Float("mixer+ghost", RectT(500, 60, 400, 300));
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    PropList* record = FrameRecordNaming(*doc.GetSubList("TopLevelFrame-1"), "ghost");
+    record->SetValue("TabIDs", std::vector<std::string>{});
+    record->SetValue("ReanimTabs", std::vector<std::string>{"ghost"});
+    record->SetValue("HidTabState-0", std::string());
+    workspace->log.clear();
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
+    EXPECT_EQ(workspace->GetWindows(), (std::vector<TopLevelWindow*>{main}));
+    EXPECT_EQ(workspace->log, (std::vector<std::string>{"pre-orphaning mixer", "pre-orphaning ghost",
+                                                        "orphaning mixer", "orphaning ghost"}));
 }
 
 // A panel a restore took is not lost when host code breaks the restore off before the panel found

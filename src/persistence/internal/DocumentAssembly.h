@@ -60,6 +60,11 @@ ReusableTabPool CollectReusableTabs(Workspace& workspace, FrameRetirement& retir
 
 // Takes a panel out of whatever holds it (a frame's tabs or a tabless frame).
 void Unplace(TabPanel& panel);
+// Moves the frame's hidden (closed but kept) tabs into the pool.
+void GatherHiddenTabs(WorkspaceFrame& frame, ReusableTabPool& pool);
+// Moves the hidden tabs of the window's hidden frames into the pool: a window about to be removed
+// has its kept panels accounted for with the pool's.
+void GatherKeptPanels(TopLevelWindow& window, ReusableTabPool& pool);
 void RemoveStaticElements(TopLevelWindow& window);
 // The next window to fill: the first of the existing ones (taken out of the list, its static
 // elements removed), else a new one (the main window when the workspace has none yet).
