@@ -681,8 +681,8 @@ namespace {
 // A panel that refuses a state it judges damaged, as hosts do through the library's errors.
 class FussyPanel : public PaintedPanel {
 public:
-    FussyPanel(Workspace* ws, WorkspaceFrameBase* frame)
-        : PaintedPanel(ws, frame, "fussy", MixerPaint, nullptr) {}
+    FussyPanel(Workspace* ws, WorkspaceFrameBase* frame, std::string const& type)
+        : PaintedPanel(ws, frame, type, MixerPaint, nullptr) {}
     std::string loaded = "nothing";
 
 private:
@@ -701,11 +701,16 @@ private:
 
 class FussyCreator : public TabCreator {
 public:
-    FussyCreator()
-        : TabCreator("fussy") {}
+    explicit FussyCreator(std::string const& type = "fussy", bool hides = false)
+        : TabCreator(type)
+        , hides_(hides) {}
     boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace* ws, WorkspaceFrameBase* frame) const override {
-        return new FussyPanel(ws, frame);
+        return new FussyPanel(ws, frame, GetTabType());
     }
+    bool HidesWhenClosed() const override { return hides_; }
+
+private:
+    bool hides_;
 };
 
 // The first frame record under a list that names the type among its tabs.
@@ -867,6 +872,17 @@ TEST_F(WorkspaceDocument, APanelTakenBeforeABreakIsShownOrOrphaned) {
     workspace->log.clear();
     EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
     EXPECT_TRUE(orphaned("ghost")) << Layout();
+    EXPECT_TRUE(FramesStandInTheTree(*main));
+
+    // A closed tab kept by a frame, whose state reading throws.
+    workspace->RegisterTabCreator(new FussyCreator("wary", /*hides*/ true));
+    doc = saved;
+    record = FrameRecordNaming(doc, "browser");
+    record->SetValue("ReanimTabs", std::vector<std::string>{"wary"});
+    record->SetValue("HidTabState-0", StateText("unreadable"));
+    workspace->log.clear();
+    EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    EXPECT_TRUE(orphaned("wary"));
     EXPECT_TRUE(FramesStandInTheTree(*main));
 
     // The ghost taken into the memory of a closed window, whose next panel cannot be made.
