@@ -188,6 +188,8 @@ bool Host::Start(std::function<void(workspace::TopLevelWindow&)> const& makeDefa
                 } catch (std::exception const& again) {
                     std::fprintf(stderr, "orvworkspace: the kept arrangement could not be cleared: %s\n",
                                  again.what());
+                } catch (...) {
+                    std::fprintf(stderr, "orvworkspace: the kept arrangement could not be cleared\n");
                 }
             }
         }

@@ -818,21 +818,30 @@ TEST_F(WorkspaceDocument, AWindowABrokenRestoreDidNotReachKeepsWhatItShowed) {
 }
 
 // A floating window whose record keeps only closed tabs (a placeholder, no frame) is removed, and
-// the panels its placeholder kept are orphaned, not dropped without a word.
+// the panels its placeholder kept are orphaned, not dropped without a word. It is not filled again
+// by a later record: the windows stand in the order of their records, so the next save writes them
+// in the same order.
 TEST_F(WorkspaceDocument, AWindowLeftWithOnlyAPlaceholderGoesAndItsKeptPanelsAreOrphaned) {
-    LeavesWindows(2);
+    LeavesWindows(3);
     Register({"ghost", MixerPaint, /*hides*/ true});
     BuildTwoFrames();
     TopLevelWindowP floating = Float("mixer+ghost", RectT(500, 60, 400, 300));
+    TopLevelWindowP second = Float("browser", RectT(60, 400, 300, 200));
+    TopLevelWindowP third = Float("editor", RectT(500, 400, 300, 200));
     PropList doc;
     SaveWorkspace(*workspace, doc, u"");
     PropList* record = FrameRecordNaming(*doc.GetSubList("TopLevelFrame-1"), "ghost");
     record->SetValue("TabIDs", std::vector<std::string>{});
     record->SetValue("ReanimTabs", std::vector<std::string>{"ghost"});
     record->SetValue("HidTabState-0", std::string());
+    workspace->RemoveWindow(third.get(), false); // the third record needs a window made for it
     workspace->log.clear();
     ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, true, false));
-    EXPECT_EQ(workspace->GetWindows(), (std::vector<TopLevelWindow*>{main}));
+    std::vector<TopLevelWindow*> windows = workspace->GetWindows();
+    ASSERT_EQ(windows.size(), 3u);
+    EXPECT_EQ(windows[1], second.get());
+    EXPECT_EQ(TabTypes(windows[1]->GetFrame(0)), (std::vector<std::string>{"browser"}));
+    EXPECT_EQ(TabTypes(windows[2]->GetFrame(0)), (std::vector<std::string>{"editor"}));
     EXPECT_EQ(workspace->log, (std::vector<std::string>{"pre-orphaning mixer", "pre-orphaning ghost",
                                                         "orphaning mixer", "orphaning ghost"}));
 }
