@@ -744,6 +744,7 @@ TEST_F(WorkspaceDocument, ARestoreAHostBreaksOffLeavesEveryWindowWholeAndEveryPa
 
     workspace->log.clear();
     EXPECT_THROW(RestoreWorkspace(*workspace, doc, true, true, false), std::runtime_error);
+    EXPECT_EQ(workspace->restoresEnded, workspace->restoresBegun); // the host hears that it ended
     // The frame being filled keeps the panel it had taken; the frames it replaced are gone, and
     // their panels with them, told as orphans.
     ASSERT_EQ(main->GetFrameCount(), 1u);

@@ -140,7 +140,11 @@ public:
     void DoWorkspaceCmdNew() override { log.push_back("command new"); }
     void DoWorkspaceCmdDelete() override { log.push_back("command delete"); }
     void DoWorkspaceCmdReset() override { log.push_back("command reset"); }
+    void NotifyRestoreWorkspaceBegin() override { ++restoresBegun; }
+    void NotifyRestoreWorkspaceEnd() override { ++restoresEnded; }
     std::vector<std::string> log;
+    int restoresBegun = 0;
+    int restoresEnded = 0;
     unsigned short tabMinWidth = 35;
 };
 
