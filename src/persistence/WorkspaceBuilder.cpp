@@ -97,6 +97,12 @@ void WorkspaceBuilder::BuildWorkspace() {
         existing.emplace_back(window);
     }
     std::vector<TopLevelWindow*> hidden = HideSecondaryWindows(existing);
+    // Panels nobody asked for are released without being orphaned.
+    auto release = [&] {
+        for (auto const& panel : pool) {
+            Unplace(*panel);
+        }
+    };
     try {
         for (WindowRecord& record : windows_) {
             boost::intrusive_ptr<TopLevelWindow> window = NextWindowToFill(workspace_, existing);
@@ -135,9 +141,7 @@ void WorkspaceBuilder::BuildWorkspace() {
         // Broken off by a host's code: the panels that nothing holds any more are released, as at
         // the end.
         RecoverUnreachedWindows(workspace_, hidden, existing, homes, pool);
-        for (auto const& panel : pool) {
-            Unplace(*panel);
-        }
+        release();
         throw;
     }
     for (auto const& window : existing) {
@@ -145,10 +149,7 @@ void WorkspaceBuilder::BuildWorkspace() {
             workspace_.RemoveWindow(window.get(), false);
         }
     }
-    // Panels nobody asked for are released without being orphaned.
-    for (auto const& panel : pool) {
-        Unplace(*panel);
-    }
+    release();
     retiring.End();
 }
 

@@ -261,12 +261,7 @@ TEST_F(ManagerStories, ASwitchAHostBreaksOffPutsBackTheWorkspaceItLeft) {
     std::u16string scopes = manager->GetWorkspaceTable().at(u"Scopes")->GetFilePath();
     PropList document;
     orvcore::proplist::utils::LoadPropList(scopes, document, true);
-    PropList* split = document.GetSubList("TopLevelFrame-0")
-                          ->GetSubList("Splitter")
-                          ->GetSubList("Sub1")
-                          ->GetSubList("Splitter");
-    split->GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
-                                                             std::vector<std::string>{"editor", "scope"});
+    FrameRecordNaming(document, "editor")->SetValue("TabIDs", std::vector<std::string>{"editor", "scope"});
     orvcore::proplist::utils::SavePropList(scopes, document);
     left->AddTab("mixer", true); // the user's edit, saved on the way out
     std::string edited = WorkspaceUtils::LayoutString(*main);
@@ -330,12 +325,7 @@ TEST_F(ManagerStories, ASwitchThatCannotPutBackLeavesNoWorkspaceCurrent) {
     EXPECT_EQ(shown->UI_GetParentNode(), main); // the very frames stay
     EXPECT_EQ(manager->GetCurrentWorkspace(), u"Mine");
 
-    PropList* split = document.GetSubList("TopLevelFrame-0")
-                          ->GetSubList("Splitter")
-                          ->GetSubList("Sub1")
-                          ->GetSubList("Splitter");
-    split->GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
-                                                             std::vector<std::string>{"editor", "broken"});
+    FrameRecordNaming(document, "editor")->SetValue("TabIDs", std::vector<std::string>{"editor", "broken"});
     orvcore::proplist::utils::SavePropList(other, document);
     failing = true; // Mine's scope cannot be made again either
     EXPECT_THROW(manager->SetCurrentWorkspace(u"Other"), std::runtime_error);
@@ -374,12 +364,7 @@ TEST_F(ManagerStories, ARevertOrReplacementAHostBreaksOffPutsBackWhatWasShown) {
     manager->CreateUserWorkspace(u"Mine");
     PropList broken;
     manager->GetCurrentWorkspace(broken);
-    PropList* split = broken.GetSubList("TopLevelFrame-0")
-                          ->GetSubList("Splitter")
-                          ->GetSubList("Sub1")
-                          ->GetSubList("Splitter");
-    split->GetSubList("Sub1")->GetSubList("Frame")->SetValue("TabIDs",
-                                                             std::vector<std::string>{"editor", "scope"});
+    FrameRecordNaming(broken, "editor")->SetValue("TabIDs", std::vector<std::string>{"editor", "scope"});
     orvcore::proplist::utils::SavePropList(manager->GetArchiveTable().at(u"Mine")->GetFilePath(), broken);
     left->AddTab("mixer", true); // not saved
     std::string shown = WorkspaceUtils::LayoutString(*main);

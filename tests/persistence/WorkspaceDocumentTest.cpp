@@ -713,22 +713,6 @@ private:
     bool hides_;
 };
 
-// The first frame record under a list that names the type among its tabs.
-PropList* FrameRecordNaming(PropList& list, std::string const& type) {
-    std::vector<std::string> types;
-    if (list.GetValue("TabIDs", types) && std::find(types.begin(), types.end(), type) != types.end()) {
-        return &list;
-    }
-    for (std::string const& key : list.Keys()) {
-        if (PropList* sub = list.GetSubList(key)) {
-            if (PropList* found = FrameRecordNaming(*sub, type)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 // A host's code that throws in the middle of a restore breaks it off, and the caller hears the

@@ -163,6 +163,23 @@ private:
     bool hides_;
 };
 
+// The first frame record under a document's list that names the type among its tabs.
+inline orvcore::proplist::PropList* FrameRecordNaming(orvcore::proplist::PropList& list,
+                                                      std::string const& type) {
+    std::vector<std::string> types;
+    if (list.GetValue("TabIDs", types) && std::find(types.begin(), types.end(), type) != types.end()) {
+        return &list;
+    }
+    for (std::string const& key : list.Keys()) {
+        if (orvcore::proplist::PropList* sub = list.GetSubList(key)) {
+            if (orvcore::proplist::PropList* found = FrameRecordNaming(*sub, type)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
 // Whether every frame the window holds stands in its layout's tree, with its front panel shown.
 inline ::testing::AssertionResult FramesStandInTheTree(TopLevelWindow const& window) {
     Splitter* root = window.GetLayoutManager()->GetRootSplitter();
