@@ -1,6 +1,7 @@
 // How the main operations grow with the number of frames: a balanced tree of 64, 256 and 1024
 // tabbed frames (two panels each) in a host window whose client area is 2560 × 1600, alternating
-// with 1920 × 1200 for the relayouts. For each size it times, fastest and median of several runs:
+// with 1920 × 1200 for the relayouts. For each size it times, fastest and median of several runs
+// taken in rounds that visit every size in turn:
 // building the frames one by one into a hidden window; the same, then showing the window and
 // painting it once; that first paint alone; a relayout on a resize; a relayout with the repaint it causes;
 // saving the document as text; restoring that text; and restoring a document whose frames each hold a panel
@@ -108,27 +109,36 @@ struct Figure {
     double allocations = 0; // per frame, per run
 };
 
-// Runs `prepare` (untimed) and `work` (timed) `runs` times.
-Figure Time(int n, int runs, std::function<void()> const& prepare, std::function<void()> const& work) {
-    std::vector<double> times;
+// The runs of one operation at one size, gathered over the rounds.
+struct Samples {
+    std::vector<double> times; // milliseconds
     std::uint64_t allocated = 0;
+
+    Figure Summary(int n) const {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        return Figure{sorted.front(), sorted[sorted.size() / 2],
+                      double(allocated) / double(sorted.size()) / n};
+    }
+};
+
+// Runs `prepare` (untimed) and `work` (timed) `runs` times, adding the runs to `into`.
+void Time(Samples& into, int runs, std::function<void()> const& prepare, std::function<void()> const& work) {
     for (int r = 0; r < runs; ++r) {
         prepare();
         std::uint64_t before = allocations.load();
         auto start = std::chrono::steady_clock::now();
         work();
-        times.push_back(
+        into.times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        allocated += allocations.load() - before;
+        into.allocated += allocations.load() - before;
     }
-    std::sort(times.begin(), times.end());
-    return Figure{times.front(), times[times.size() / 2], double(allocated) / runs / n};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::map<std::string, std::map<int, Figure>> figures;
+    std::map<std::string, std::map<int, Samples>> samples;
     std::vector<std::string> order{"build",    "build, show, paint", "first paint",
                                    "relayout", "relayout and paint", "save",
                                    "restore",  "restore, own types"};
@@ -158,92 +168,107 @@ int main(int argc, char** argv) {
     auto measure = [&](std::string const& op, int n, int runs, std::function<void()> const& prepare,
                        std::function<void()> const& work) {
         if (wanted({op.c_str()})) {
-            figures[op][n] = Time(n, runs * repeat, prepare, work);
+            Time(samples[op][n], runs * repeat, prepare, work);
         }
     };
-    for (int n : {64, 256, 1024}) {
-        if (only != 0 && n != only) {
-            continue;
-        }
-        int runs = 9;
-        std::unique_ptr<Host> host;
-        // Each host resets the desktop: the old one goes first.
-        auto fresh = [&] {
-            host.reset();
-            host = std::make_unique<Host>(std::vector<std::string>{"first", "second"});
-        };
-        measure("build", n, runs, fresh, [&] { host->Build(n, TwoPlain); });
-        auto show = [&] {
-            host->Main().UI_Show(true);
-            Desktop::Get().ShowWindow(host->app, true);
-        };
-        measure("build, show, paint", n, runs, fresh, [&] {
-            host->Build(n, TwoPlain);
-            show();
-            (void)Desktop::Get().WindowImage(host->app);
-        });
-        measure(
-            "first paint", n, runs,
-            [&] {
-                fresh();
+    // A shared virtual machine runs at different speeds for seconds at a time, which would make a
+    // growth that compares runs at 256 frames with runs at 1024 made later tell the machine's
+    // phases rather than the work. So the sizes take turns: each round runs every size a few
+    // times, the order of the sizes reversing from one round to the next, and the figures come
+    // from all the rounds' runs together.
+    constexpr int rounds = 3;
+    std::vector<int> sizes{64, 256, 1024};
+    for (int round = 0; round < rounds; ++round, std::reverse(sizes.begin(), sizes.end())) {
+        for (int n : sizes) {
+            if (only != 0 && n != only) {
+                continue;
+            }
+            int runs = 3;
+            std::unique_ptr<Host> host;
+            // Each host resets the desktop: the old one goes first.
+            auto fresh = [&] {
+                host.reset();
+                host = std::make_unique<Host>(std::vector<std::string>{"first", "second"});
+            };
+            measure("build", n, runs, fresh, [&] { host->Build(n, TwoPlain); });
+            auto show = [&] {
+                host->Main().UI_Show(true);
+                Desktop::Get().ShowWindow(host->app, true);
+            };
+            measure("build, show, paint", n, runs, fresh, [&] {
                 host->Build(n, TwoPlain);
                 show();
-            },
-            [&] { (void)Desktop::Get().WindowImage(host->app); });
-
-        // One host for the operations on a built workspace. Its build is not measured, so a profile
-        // of the builds alone goes without it.
-        if (wanted({"relayout", "relayout and paint", "save", "restore"})) {
-            host.reset();
-            host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}, true);
-            host->Build(n, TwoPlain);
-            (void)Desktop::Get().WindowImage(host->app);
-            bool large = true;
-            auto resize = [&] {
-                large = !large;
-                host->SetClient(large ? LargeClient : SmallClient);
-            };
+                (void)Desktop::Get().WindowImage(host->app);
+            });
             measure(
-                "relayout", n, runs * 2, [] {}, resize);
-            measure(
-                "relayout and paint", n, runs * 2, [] {},
+                "first paint", n, runs,
                 [&] {
-                    resize();
-                    (void)Desktop::Get().WindowImage(host->app);
-                });
-            host->SetClient(LargeClient);
-            std::string text;
-            measure(
-                "save", n, runs,
-                [&] {
-                    // The text of the run before goes first, untimed, as a host drops a document once
-                    // written out. Kept, it would make each save's megabyte of text land in fresh heap
-                    // pages, and page faults (some 13 microseconds each on a virtual machine) would
-                    // decide the median instead of the save.
-                    text.clear();
-                    text.shrink_to_fit();
+                    fresh();
+                    host->Build(n, TwoPlain);
+                    show();
                 },
-                [&] { text = host->Save(); });
-            // The document restored below; saved once even when the save is not measured.
-            if (text.empty()) {
-                text = host->Save();
+                [&] { (void)Desktop::Get().WindowImage(host->app); });
+
+            // One host for the operations on a built workspace. Its build is not measured, so a profile
+            // of the builds alone goes without it.
+            if (wanted({"relayout", "relayout and paint", "save", "restore"})) {
+                host.reset();
+                host = std::make_unique<Host>(std::vector<std::string>{"first", "second"}, true);
+                host->Build(n, TwoPlain);
+                (void)Desktop::Get().WindowImage(host->app);
+                bool large = true;
+                auto resize = [&] {
+                    large = !large;
+                    host->SetClient(large ? LargeClient : SmallClient);
+                };
+                measure(
+                    "relayout", n, runs * 2, [] {}, resize);
+                measure(
+                    "relayout and paint", n, runs * 2, [] {},
+                    [&] {
+                        resize();
+                        (void)Desktop::Get().WindowImage(host->app);
+                    });
+                host->SetClient(LargeClient);
+                std::string text;
+                measure(
+                    "save", n, runs,
+                    [&] {
+                        // The text of the run before goes first, untimed, as a host drops a document once
+                        // written out. Kept, it would make each save's megabyte of text land in fresh heap
+                        // pages, and page faults (some 13 microseconds each on a virtual machine) would
+                        // decide the median instead of the save.
+                        text.clear();
+                        text.shrink_to_fit();
+                    },
+                    [&] { text = host->Save(); });
+                // The document restored below; saved once even when the save is not measured.
+                if (text.empty()) {
+                    text = host->Save();
+                }
+                measure(
+                    "restore", n, runs, [] {}, [&] { host->Restore(text); });
             }
+            host.reset();
+            if (!wanted({"restore, own types"})) {
+                continue;
+            }
+            host = std::make_unique<Host>(OwnTypes(n), true);
+            host->Build(n, OwnType);
+            std::string ownText = host->Save();
             measure(
-                "restore", n, runs, [] {}, [&] { host->Restore(text); });
+                "restore, own types", n, runs, [] {}, [&] { host->Restore(ownText); });
+            if (n == 1024 && host->Main().GetFrameCount() != 1024) {
+                std::printf("warning: %lu frames were built, not 1024\n", host->Main().GetFrameCount());
+            }
+            host.reset();
         }
-        host.reset();
-        if (!wanted({"restore, own types"})) {
-            continue;
+    }
+    std::map<std::string, std::map<int, Figure>> figures;
+    for (auto const& [op, bySize] : samples) {
+        for (auto const& [n, runs] : bySize) {
+            figures[op][n] = runs.Summary(n);
         }
-        host = std::make_unique<Host>(OwnTypes(n), true);
-        host->Build(n, OwnType);
-        std::string ownText = host->Save();
-        measure(
-            "restore, own types", n, runs, [] {}, [&] { host->Restore(ownText); });
-        if (n == 1024 && host->Main().GetFrameCount() != 1024) {
-            std::printf("warning: %lu frames were built, not 1024\n", host->Main().GetFrameCount());
-        }
-        host.reset();
     }
     std::printf("milliseconds (fastest / median), growth from 256 to 1024 frames (fastest / median; "
                 "linear is 4), allocations per frame at 256 and 1024\n");
