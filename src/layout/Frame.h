@@ -64,12 +64,14 @@ private:
     void ComputeConstraintSize(bool nearest);
     void ForgetConstraintSize();
 
+    // The host first: every report of the frame goes through it, and a pass over a large tree
+    // then finds it on the line that holds the frame's header.
+    FrameHostInterface* host_;
     // A frame that never had its constraint computed wants nothing and gives way both ways.
     bool stretchyWidth_ = true;
     bool stretchyHeight_ = true;
     PointT constraintSize_;
     FrameZones placedZones_;
-    FrameHostInterface* host_;
 };
 
 // The element as a frame, or null when it is none.

@@ -8,7 +8,7 @@
 
 namespace orvworkspace::workspace {
 
-class Splitter : public LayoutManagerElement {
+class alignas(64) Splitter : public LayoutManagerElement {
 public:
     Splitter(LayoutManager* layoutManager, bool vertical)
         : LayoutManagerElement(layoutManager, ElementKind::Splitter)
@@ -115,40 +115,49 @@ private:
         return IsRightOrBottomSubtreeVisible() ? rightOrBottom_ : nullptr;
     }
 
-    // The subtree's reports remembered for the layout's current report pass (see LayoutManager).
-    bool CachedReport(unsigned long& stamp, bool fitOnly) const;
+    // The fields are ordered by use, and the splitter starts on a cache line, so that a pass over a
+    // tree too large for the nearer caches touches few lines of each splitter. The first line holds
+    // what every report and every fit reads: the children and whether each counts, the orientation,
+    // and the minimum size remembered for the current report pass (the flags fill the padding at
+    // the end of the element's header).
+    bool vertical_;
+    bool leftOrTopVisible_ = true;
+    bool rightOrBottomVisible_ = true;
+    bool constrained_ = false;
+    LayoutManagerElement* leftOrTop_ = nullptr;
+    LayoutManagerElement* rightOrBottom_ = nullptr;
     mutable unsigned long minimumStamp_ = 0;
+    mutable PointT cachedMinimum_;
+
+    // The second, what a refresh and a fit read and write: the placement, now and as saved before
+    // the pass; when constrained_ was last written, and when a refresh last passed over this subtree
+    // without visiting it (a bar is constrained only if written so after every such refresh above
+    // it); and the passes known to leave the subtree as it is.
+    float placement_ = 0.5f;
+    RectT location_;
+    float prevPlacement_ = 0.5f;
+    RectT prevLocation_;
+    bool previewCopy_ = false;
+    unsigned settledPasses_ = 0;
+    unsigned long constrainedAt_ = 0;
+    unsigned long clearedAt_ = 0;
+
+    // The subtree's other reports remembered for the layout's current report pass (see
+    // LayoutManager).
+    bool CachedReport(unsigned long& stamp, bool fitOnly) const;
     mutable unsigned long constraintStamp_ = 0;
     mutable unsigned long stretchyStamp_[2] = {0, 0};
-    mutable PointT cachedMinimum_;
     mutable PointT cachedConstraint_;
     mutable bool cachedStretchy_[2] = {false, false};
 
-    // What the layout knows between passes about this subtree (see LayoutManager::SettledPass):
-    // the passes known to leave it as it is, valid for one epoch of the layout; a version that
-    // moves on whenever that knowledge is lost; the minimum size worked out while it held.
-    unsigned settledPasses_ = 0;
+    // What the layout knows between passes about this subtree (see LayoutManager::SettledPass),
+    // with settledPasses_ above: valid for one epoch of the layout; a version that moves on
+    // whenever that knowledge is lost; the minimum size worked out while it held.
     unsigned long settledEpoch_ = 0;
     unsigned long settledVersion_ = 0;
     mutable unsigned long settledMinimumVersion_ = 0;
     mutable unsigned long settledMinimumEpoch_ = 0;
     mutable PointT settledMinimum_;
-    // When constrained_ was last written, and when a refresh last passed over this subtree without
-    // visiting it: a bar is constrained only if written so after every such refresh above it.
-    unsigned long constrainedAt_ = 0;
-    unsigned long clearedAt_ = 0;
-
-    float prevPlacement_ = 0.5f;
-    RectT prevLocation_;
-    float placement_ = 0.5f;
-    RectT location_;
-    bool vertical_;
-    bool constrained_ = false;
-    bool leftOrTopVisible_ = true;
-    bool rightOrBottomVisible_ = true;
-    bool previewCopy_ = false;
-    LayoutManagerElement* leftOrTop_ = nullptr;
-    LayoutManagerElement* rightOrBottom_ = nullptr;
 };
 
 // The element as a splitter, or null when it is none.
