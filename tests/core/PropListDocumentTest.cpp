@@ -466,6 +466,43 @@ TEST(PropListDocument, TextsWrittenInARowAreWholeAndKeepNoMoreRoomThanTheyNeed) 
     }
 }
 
+TEST(PropListDocument, PiecesAroundTheWritersBufferSizeComeOutWholeAndInOrder) {
+    // The writer gathers pieces a few kilobytes at a time: texts just under, at and over that size,
+    // with references falling across its edges, must come out as the plain escaper writes them,
+    // after whatever the string already held.
+    for (std::size_t length : {4000u, 4095u, 4096u, 4097u, 9000u}) {
+        std::string value;
+        for (std::size_t i = 0; value.size() < length; ++i) {
+            value += i % 7 == 0 ? '&' : i % 11 == 0 ? '\n' : char('a' + i % 26);
+        }
+        PropList list;
+        list.SetValue("a", 7);
+        list.SetValue("plain", std::string(length, 'q')); // one piece, with others before it
+        list.SetValue("text", value);
+        list.SetValue("z", value.substr(0, 100));
+        std::string text = "kept";
+        list.OutputAsXMLFragment(text);
+        std::string escaped;
+        orvcore::proplist::detail::AppendEscaped(value, escaped);
+        EXPECT_EQ(text.rfind("kept", 0), 0u) << length;
+        EXPECT_NE(
+            text.find(
+                "<key>a</key>\r\n<int type='signed' size='32'>7</int>\r\n</prop.pair>\r\n<prop.pair>\r\n"
+                "<key>plain</key>\r\n<ustring>" +
+                std::string(length, 'q') + "</ustring>\r\n"),
+            std::string::npos)
+            << length;
+        EXPECT_NE(text.find("<key>text</key>\r\n<ustring>" + escaped +
+                            "</ustring>\r\n</prop.pair>\r\n<prop.pair>"
+                            "\r\n<key>z</key>"),
+                  std::string::npos)
+            << length;
+        PropList back;
+        ReadPropList(text.substr(4), back);
+        EXPECT_EQ(back, list) << length;
+    }
+}
+
 TEST(PropListDocument, WhatTheWriterWritesIsReadInOnePass) {
     // The one pass is what makes reading a saved workspace fast; a writer change it does not
     // follow would quietly send every document through the element tree.

@@ -14,27 +14,29 @@ namespace orvcore::proplist {
 namespace {
 
 // Shortest decimal text with at most six significant digits, independent of the C locale.
-template <typename F> void AppendReal(F value, std::string& out) {
+template <typename F> void AppendReal(F value, detail::TextBuffer& out) {
     char buffer[32];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    out.append(buffer, result.ptr);
+    out.append(buffer, std::size_t(result.ptr - buffer));
 }
 
-template <typename I> void AppendInteger(I value, std::string& out) {
+template <typename I> void AppendInteger(I value, detail::TextBuffer& out) {
     char buffer[16];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    out.append(buffer, std::size_t(result.ptr - buffer));
 }
 
 // An element holding text; `close` ends the line too. A document is thousands of short pieces,
 // so each fixed piece goes out in one append.
-void AppendTextElement(char const* open, char const* close, std::string_view text, std::string& out) {
+template <std::size_t Open, std::size_t Close>
+void AppendTextElement(char const (&open)[Open], char const (&close)[Close], std::string_view text,
+                       detail::TextBuffer& out) {
     out += open;
     detail::AppendEscaped(text, out);
     out += close;
 }
 
-void AppendSignedInt(std::int32_t value, std::string& out) {
+void AppendSignedInt(std::int32_t value, detail::TextBuffer& out) {
     out += "<int type='signed' size='32'>";
     AppendInteger(value, out);
     out += "</int>\r\n";
@@ -404,6 +406,12 @@ std::size_t PropList::EstimatedXMLSize() const {
 }
 
 void PropList::OutputAsXMLFragment(std::string& out) const {
+    detail::TextBuffer buffer(out);
+    WriteList(buffer);
+    buffer.Flush();
+}
+
+void PropList::WriteList(detail::TextBuffer& out) const {
     out += detail::ListOpen;
     for (Entry const& e : entries_) {
         AppendTextElement("<prop.pair>\r\n<key>", "</key>\r\n", e.key, out);
@@ -413,13 +421,13 @@ void PropList::OutputAsXMLFragment(std::string& out) const {
     out += detail::ListClose;
 }
 
-void PropList::WriteValue(Value const& value, std::string& out) {
+void PropList::WriteValue(Value const& value, detail::TextBuffer& out) {
     switch (static_cast<Kind>(value.index())) {
     case Kind::SubList:
         if (auto const& sub = std::get<std::unique_ptr<PropList>>(value)) {
-            sub->OutputAsXMLFragment(out);
+            sub->WriteList(out);
         } else {
-            PropList().OutputAsXMLFragment(out);
+            PropList().WriteList(out);
         }
         break;
     case Kind::String:
@@ -447,7 +455,11 @@ void PropList::WriteValue(Value const& value, std::string& out) {
         out += "</double>\r\n";
         break;
     case Kind::Bool:
-        out += std::get<bool>(value) ? "<true/>\r\n" : "<false/>\r\n";
+        if (std::get<bool>(value)) {
+            out += "<true/>\r\n";
+        } else {
+            out += "<false/>\r\n";
+        }
         break;
     case Kind::String16List:
         out += "<array type='utf16'>\r\n";

@@ -17,6 +17,7 @@ namespace orvcore::proplist {
 
 namespace detail {
 class PropListBuilder;
+class TextBuffer;
 class WrittenTextReader;
 } // namespace detail
 
@@ -144,7 +145,8 @@ private:
     Value const* Find(std::string const& key) const;
     // The value under the key, inserted (holding a null sub-list) when absent.
     Value& Slot(std::string const& key);
-    static void WriteValue(Value const& value, std::string& out);
+    void WriteList(detail::TextBuffer& out) const;
+    static void WriteValue(Value const& value, detail::TextBuffer& out);
 
     // Sorted by key, byte by byte. A sorted vector rather than a map: documents are read in key
     // order, so building one is a run of appends, and lookups stay cache-friendly.

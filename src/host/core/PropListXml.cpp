@@ -12,13 +12,29 @@ namespace orvcore::proplist::detail {
 
 namespace {
 
+// Which bytes go out as references: '&', '<', '>' and the control characters but tab. A table,
+// because a saved document runs every key and text through this test byte by byte.
+struct EscapeTable {
+    bool needs[256] = {};
+    constexpr EscapeTable() {
+        for (int c = 0; c < 0x20; ++c) {
+            needs[c] = c != '\t';
+        }
+        needs[static_cast<unsigned char>('&')] = needs[static_cast<unsigned char>('<')] =
+            needs[static_cast<unsigned char>('>')] = true;
+    }
+};
+constexpr EscapeTable escapes;
+
 bool NeedsEscape(unsigned char c) {
-    return c == '&' || c == '<' || c == '>' || (c < 0x20 && c != '\t');
+    return escapes.needs[c];
 }
 
 } // namespace
 
-void AppendEscaped(std::string_view text, std::string& out) {
+namespace {
+
+template <typename Out> void AppendEscapedTo(std::string_view text, Out& out) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
@@ -57,6 +73,16 @@ void AppendEscaped(std::string_view text, std::string& out) {
         start = i + 1;
     }
     out.append(text.data() + start, text.size() - start);
+}
+
+} // namespace
+
+void AppendEscaped(std::string_view text, std::string& out) {
+    AppendEscapedTo(text, out);
+}
+
+void AppendEscaped(std::string_view text, TextBuffer& out) {
+    AppendEscapedTo(text, out);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 // and even NUL survives. Bytes from 0x80 up are written as they are.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,8 +29,47 @@ inline constexpr char MapVersion[] = "4";
 inline constexpr char ListOpen[] = "<prop.list>\r\n";
 inline constexpr char ListClose[] = "</prop.list>\r\n";
 
+// Gathers a writer's pieces and hands them to a string a few kilobytes at a time. A document is
+// hundreds of thousands of short pieces (tags, keys, numbers), and appending each to the string
+// costs several times the copy it makes. Flush must be called when the writing is done; what was
+// gathered when an exception leaves the writer is dropped.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::string& out)
+        : out_(out) {}
+    TextBuffer(TextBuffer const&) = delete;
+    TextBuffer& operator=(TextBuffer const&) = delete;
+
+    void append(char const* text, std::size_t length) {
+        if (length > sizeof buffer_ - used_) {
+            Flush();
+            if (length > sizeof buffer_) {
+                out_.append(text, length);
+                return;
+            }
+        }
+        std::memcpy(buffer_ + used_, text, length);
+        used_ += length;
+    }
+    // A literal, whose length is known where it is written.
+    template <std::size_t N> TextBuffer& operator+=(char const (&literal)[N]) {
+        append(literal, N - 1);
+        return *this;
+    }
+    void Flush() {
+        out_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+private:
+    std::string& out_;
+    std::size_t used_ = 0;
+    char buffer_[4096];
+};
+
 // Appends text with the escaping described above.
 void AppendEscaped(std::string_view text, std::string& out);
+void AppendEscaped(std::string_view text, TextBuffer& out);
 
 // Turns the escaped text of a document back into the original text. Understands the five
 // predefined entities and decimal and hexadecimal character references. Returns false, with a
