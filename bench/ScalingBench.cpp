@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
     auto measure = [&](std::string const& op, int n, int runs, std::function<void()> const& prepare,
                        std::function<void()> const& work) {
         if (wanted({op.c_str()})) {
+            // One untimed run first: the timed ones then find the workspace as a run before left it,
+            // as they would in one long series, and not as the build of this round's host did.
+            prepare();
+            work();
             Time(samples[op][n], runs * repeat, prepare, work);
         }
     };
