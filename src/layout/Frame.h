@@ -65,7 +65,7 @@ private:
     void ForgetConstraintSize();
 
     // The host first: every report of the frame goes through it, and a pass over a large tree
-    // then finds it on the line that holds the frame's header.
+    // then mostly finds it on the cache line it reads for the frame's header.
     FrameHostInterface* host_;
     // A frame that never had its constraint computed wants nothing and gives way both ways.
     bool stretchyWidth_ = true;

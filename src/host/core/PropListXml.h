@@ -51,7 +51,8 @@ public:
         std::memcpy(buffer_ + used_, text, length);
         used_ += length;
     }
-    // A literal, whose length is known where it is written.
+    // A string literal (or a constant like ListOpen), whose length is known where it is written:
+    // the whole array but its terminating null goes out.
     template <std::size_t N> TextBuffer& operator+=(char const (&literal)[N]) {
         append(literal, N - 1);
         return *this;
