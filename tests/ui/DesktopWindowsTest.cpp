@@ -4,6 +4,7 @@
 
 #include "host/ui/InputCapture.h"
 #include "host/ui/MonitorInfo.h"
+#include "host/ui/Theme.h"
 #include "support/UserActions.h"
 
 using namespace orvtest;
@@ -712,4 +713,34 @@ TEST_F(DesktopTest, AChildWindowOutOfAnyWindowIsNeitherStackedNorActivated) {
     for (NativeWindow w : desktop().EnumerateWindows()) {
         EXPECT_TRUE(desktop().IsWindow(w)) << "a destroyed window is still stacked";
     }
+}
+
+TEST_F(DesktopTest, AWindowPaintedAgainInPlaceLooksAsWhenFirstPainted) {
+    // A window keeps its image and paints over it; an opaque one with its chrome covers every pixel
+    // and need not clear it first. Translucent colours blend with what lies beneath, so the image
+    // must then be cleared, or each paint would darken the last.
+    auto paintTwice = [&] {
+        NativeWindow w = desktop().CreateNativeWindow(
+            u"Twice", style::Popup | style::Caption | style::Visible, 0, 0, RectT(10, 10, 120, 90));
+        canvasor::Image first = desktop().WindowImage(w).Clone();
+        desktop().Invalidate(w);
+        canvasor::Image second = desktop().WindowImage(w);
+        int differing = 0;
+        for (int y = 0; y < first.Height(); ++y) {
+            for (int x = 0; x < first.Width(); ++x) {
+                differing += first.Pixel(x, y) == second.Pixel(x, y) ? 0 : 1;
+            }
+        }
+        desktop().DestroyNativeWindow(w);
+        return differing;
+    };
+    EXPECT_EQ(paintTwice(), 0) << "opaque colours";
+    orvui::ui::Theme::Current().SetColor(orvui::ui::color::WindowBorder,
+                                         canvasor::ColorRGBA(0.8f, 0.2f, 0.2f, 0.5f), false);
+    EXPECT_EQ(paintTwice(), 0) << "a translucent border";
+    orvui::ui::Theme::Terminate();
+    orvui::ui::Theme::Current().SetColor(orvui::ui::color::WindowBackground,
+                                         canvasor::ColorRGBA(0.2f, 0.2f, 0.8f, 0.5f), false);
+    EXPECT_EQ(paintTwice(), 0) << "a translucent background";
+    orvui::ui::Theme::Terminate();
 }

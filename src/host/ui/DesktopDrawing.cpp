@@ -112,9 +112,25 @@ void DrawCaptionButton(Canvasor& c, CaptionButton kind, RectF const& b, bool hot
     }
 }
 
-void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& client) {
+// The frame, title bar and menu bar around the client area. The border colour goes only around
+// `clientArea` (in window coordinates) when the client area is painted over anyway: filling a
+// whole window first would write megabytes that the client's own background then overwrites.
+void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectF const& clientArea, bool clientPainted) {
     RectT r = record.rect;
-    c.FillRect(RectF(0, 0, float(r.width), float(r.height)), GetColor(color::WindowBorder));
+    RectF whole(0, 0, float(r.width), float(r.height));
+    canvasor::ColorRGBA border = GetColor(color::WindowBorder);
+    bool inside = clientArea.left >= 0 && clientArea.top >= 0 && clientArea.width >= 0 &&
+                  clientArea.height >= 0 && clientArea.left + clientArea.width <= whole.width &&
+                  clientArea.top + clientArea.height <= whole.height;
+    if (clientPainted && inside) {
+        float right = clientArea.left + clientArea.width, bottom = clientArea.top + clientArea.height;
+        c.FillRect(RectF(0, 0, whole.width, clientArea.top), border);
+        c.FillRect(RectF(0, bottom, whole.width, whole.height - bottom), border);
+        c.FillRect(RectF(0, clientArea.top, clientArea.left, clientArea.height), border);
+        c.FillRect(RectF(right, clientArea.top, whole.width - right, clientArea.height), border);
+    } else {
+        c.FillRect(whole, border);
+    }
     RectF title{float(BorderWidth), float(BorderWidth), float(r.width - 2 * BorderWidth),
                 float(TitleBarHeight)};
     c.FillRect(title, GetColor(record.captionActive ? color::TitleBarActive : color::TitleBarInactive));
@@ -146,7 +162,6 @@ void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectT const& clie
                        GetColor(color::TitleText));
         }
     }
-    (void)client;
 }
 
 } // namespace
@@ -169,19 +184,28 @@ void Desktop::PaintWindow(NativeWindow w) {
     bool reuse = !kept.IsEmpty() && kept.Width() == r.width && kept.Height() == r.height &&
                  kept.Scale() == scale_ && !kept.IsShared();
     canvasor::Image image = reuse ? std::move(kept) : canvasor::Image(r.width, r.height, scale_);
-    if (reuse) {
+    RectT client = GetClientRect(top);
+    RectF clientArea(float(client.left - r.left), float(client.top - r.top), float(client.width),
+                     float(client.height));
+    // A layered window (an overlay) shows only what it draws; the rest lets the windows beneath show.
+    bool layered = (record->exStyle & style::Layered) != 0;
+    // Painted opaquely, and with no pixel shared between it and the chrome (a fractional scale
+    // would have edge pixels drawn partly by each).
+    bool clientPainted =
+        !layered && GetColor(color::WindowBackground).a >= 1.0f && scale_ == std::floor(scale_);
+    bool chrome = (record->style & style::Caption) == style::Caption;
+    // An opaque window with its chrome covers every pixel of its image with opaque colour, so what
+    // the image held before cannot show: clearing it would be one more pass over megabytes.
+    bool covered = chrome && clientPainted && GetColor(color::WindowBorder).a >= 1.0f;
+    if (reuse && !covered) {
         image.Clear();
     }
     {
         Canvasor c(image);
-        RectT client = GetClientRect(top);
-        if ((record->style & style::Caption) == style::Caption) {
-            DrawChrome(c, *record, client);
+        if (chrome) {
+            DrawChrome(c, *record, clientArea, clientPainted);
         }
-        RectF clientArea(float(client.left - r.left), float(client.top - r.top), float(client.width),
-                         float(client.height));
-        // A layered window (an overlay) shows only what it draws; the rest lets the windows beneath show.
-        if (!(record->exStyle & style::Layered)) {
+        if (!layered) {
             c.FillRect(clientArea, GetColor(color::WindowBackground));
         }
         if (record->object) {
