@@ -30,10 +30,6 @@ bool NeedsEscape(unsigned char c) {
     return escapes.needs[c];
 }
 
-} // namespace
-
-namespace {
-
 template <typename Out> void AppendEscapedTo(std::string_view text, Out& out) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
