@@ -5,6 +5,7 @@
 #include "host/ui/InputCapture.h"
 #include "host/ui/MonitorInfo.h"
 #include "host/ui/Theme.h"
+#include "host/ui/canvasor/Canvasor.h"
 #include "support/UserActions.h"
 
 using namespace orvtest;
@@ -743,4 +744,43 @@ TEST_F(DesktopTest, AWindowPaintedAgainInPlaceLooksAsWhenFirstPainted) {
                                          canvasor::ColorRGBA(0.2f, 0.2f, 0.8f, 0.5f), false);
     EXPECT_EQ(paintTwice(), 0) << "a translucent background";
     orvui::ui::Theme::Terminate();
+}
+
+TEST_F(DesktopTest, ARootViewThatPaintsItselfLooksAsIfTheDesktopHadPaintedBeneathIt) {
+    // A root view that says it is opaque gets the background only around the segment it paints;
+    // the window must look exactly as when the background went under all of it.
+    struct PaintsASegment : OS_Window {
+        bool opaque = false;
+        RectF segment;
+        bool UI_IsRootViewOpaque() const override { return opaque; }
+        void UI_GetDrawSegments(std::vector<RectF>& segments) const override { segments.push_back(segment); }
+        void UI_Draw(canvasor::Canvasor& c) override {
+            c.FillRect(segment, canvasor::ColorRGBA(0.1f, 0.7f, 0.3f, 1));
+        }
+    };
+    auto image = [&](bool opaque, RectF segment, bool shown) {
+        boost::intrusive_ptr<PaintsASegment> w(new PaintsASegment);
+        w->opaque = opaque;
+        w->segment = segment;
+        w->UI_CreateWindow(u"root", 0, RectT(10, 10, 160, 120), style::Popup | style::Caption, 0);
+        w->UI_Show(shown);
+        desktop().ShowWindow(w->GetPlatformWindow(), true);
+        canvasor::Image result = desktop().WindowImage(w->GetPlatformWindow()).Clone();
+        desktop().DestroyNativeWindow(w->GetPlatformWindow());
+        return result;
+    };
+    for (RectF segment :
+         {RectF(12, 9, 70, 40), RectF(0, 0, 400, 400), RectF(12.5f, 9, 70, 40), RectF(5, 5, 0, 0)}) {
+        for (bool shown : {true, false}) {
+            canvasor::Image expected = image(false, segment, shown), actual = image(true, segment, shown);
+            ASSERT_EQ(actual.Width(), expected.Width());
+            int differing = 0;
+            for (int y = 0; y < expected.Height(); ++y) {
+                for (int x = 0; x < expected.Width(); ++x) {
+                    differing += expected.Pixel(x, y) == actual.Pixel(x, y) ? 0 : 1;
+                }
+            }
+            EXPECT_EQ(differing, 0) << segment.left << "," << segment.width << (shown ? " shown" : " hidden");
+        }
+    }
 }

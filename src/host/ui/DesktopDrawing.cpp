@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace orvui::ui {
 
@@ -21,6 +22,22 @@ using canvasor::Canvasor;
 bool Meet(RectF const& a, RectF const& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
+}
+
+// Fills `whole` but `hole` with the colour, in up to four bands, when the hole lies inside; else
+// all of `whole`. Painting what something opaque covers next would be a pass over megabytes.
+void FillAround(Canvasor& c, RectF const& whole, RectF const& hole, canvasor::ColorRGBA const& color) {
+    float right = hole.left + hole.width, bottom = hole.top + hole.height;
+    bool inside = hole.width >= 0 && hole.height >= 0 && hole.left >= whole.left && hole.top >= whole.top &&
+                  right <= whole.left + whole.width && bottom <= whole.top + whole.height;
+    if (!inside) {
+        c.FillRect(whole, color);
+        return;
+    }
+    c.FillRect(RectF(whole.left, whole.top, whole.width, hole.top - whole.top), color);
+    c.FillRect(RectF(whole.left, bottom, whole.width, whole.top + whole.height - bottom), color);
+    c.FillRect(RectF(whole.left, hole.top, hole.left - whole.left, hole.height), color);
+    c.FillRect(RectF(right, hole.top, whole.left + whole.width - right, hole.height), color);
 }
 
 // Draws a node and its children; with an area (in the node's parent's coordinates, the root's own
@@ -112,6 +129,33 @@ void DrawCaptionButton(Canvasor& c, CaptionButton kind, RectF const& b, bool hot
     }
 }
 
+// The client area's background, in window coordinates. A root view that says it is opaque and
+// paints one segment itself (a workspace window paints all but its static border frames) gets the
+// background only around that segment, when its own opaque paint there makes the result the same.
+void FillClientBackground(Canvasor& c, RectF const& clientArea, UI_Node* root, bool opaqueOnWholePixels) {
+    canvasor::ColorRGBA background = GetColor(color::WindowBackground);
+    std::vector<RectF> segments;
+    if (opaqueOnWholePixels && root && root->UI_IsShown() && root->UI_IsRootViewOpaque()) {
+        root->UI_GetDrawSegments(segments);
+    }
+    if (segments.size() != 1) {
+        c.FillRect(clientArea, background);
+        return;
+    }
+    // Drawn clipped to the root's bounds, from the client area's corner.
+    RectF bounds = root->UI_GetRect();
+    RectF own = segments.front().Intersection(RectF(0, 0, bounds.width, bounds.height));
+    own.left += clientArea.left;
+    own.top += clientArea.top;
+    bool whole = own.left == std::floor(own.left) && own.top == std::floor(own.top) &&
+                 own.width == std::floor(own.width) && own.height == std::floor(own.height);
+    if (own.IsEmpty() || !whole) {
+        c.FillRect(clientArea, background);
+        return;
+    }
+    FillAround(c, clientArea, own, background);
+}
+
 // The frame, title bar and menu bar around the client area. The border colour goes only around
 // `clientArea` (in window coordinates) when the client area is painted over anyway: filling a
 // whole window first would write megabytes that the client's own background then overwrites.
@@ -119,15 +163,8 @@ void DrawChrome(Canvasor& c, NativeWindowRecord const& record, RectF const& clie
     RectT r = record.rect;
     RectF whole(0, 0, float(r.width), float(r.height));
     canvasor::ColorRGBA border = GetColor(color::WindowBorder);
-    bool inside = clientArea.left >= 0 && clientArea.top >= 0 && clientArea.width >= 0 &&
-                  clientArea.height >= 0 && clientArea.left + clientArea.width <= whole.width &&
-                  clientArea.top + clientArea.height <= whole.height;
-    if (clientPainted && inside) {
-        float right = clientArea.left + clientArea.width, bottom = clientArea.top + clientArea.height;
-        c.FillRect(RectF(0, 0, whole.width, clientArea.top), border);
-        c.FillRect(RectF(0, bottom, whole.width, whole.height - bottom), border);
-        c.FillRect(RectF(0, clientArea.top, clientArea.left, clientArea.height), border);
-        c.FillRect(RectF(right, clientArea.top, whole.width - right, clientArea.height), border);
+    if (clientPainted) {
+        FillAround(c, whole, clientArea, border);
     } else {
         c.FillRect(whole, border);
     }
@@ -206,7 +243,7 @@ void Desktop::PaintWindow(NativeWindow w) {
             DrawChrome(c, *record, clientArea, clientPainted);
         }
         if (!layered) {
-            c.FillRect(clientArea, GetColor(color::WindowBackground));
+            FillClientBackground(c, clientArea, record->object, clientPainted);
         }
         if (record->object) {
             c.Save();
