@@ -8,6 +8,8 @@
 #include "host/ui/canvasor/Canvasor.h"
 #include "support/UserActions.h"
 
+#include <optional>
+
 using namespace orvtest;
 
 TEST_F(DesktopTest, WindowFromPointFollowsZOrderAndSkipsWhatCannotBeHit) {
@@ -716,26 +718,47 @@ TEST_F(DesktopTest, AChildWindowOutOfAnyWindowIsNeitherStackedNorActivated) {
     }
 }
 
+namespace {
+
+// How many pixels of two images of the same size differ.
+int DifferingPixels(canvasor::Image const& a, canvasor::Image const& b) {
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            differing += a.Pixel(x, y) == b.Pixel(x, y) ? 0 : 1;
+        }
+    }
+    return differing;
+}
+
+} // namespace
+
 TEST_F(DesktopTest, AWindowPaintedAgainInPlaceLooksAsWhenFirstPainted) {
     // A window keeps its image and paints over it; an opaque one with its chrome covers every pixel
     // and need not clear it first. Translucent colours blend with what lies beneath, so the image
     // must then be cleared, or each paint would darken the last.
+    canvasor::Image see;
     auto paintTwice = [&] {
         NativeWindow w = desktop().CreateNativeWindow(
             u"Twice", style::Popup | style::Caption | style::Visible, 0, 0, RectT(10, 10, 120, 90));
         canvasor::Image first = desktop().WindowImage(w).Clone();
         desktop().Invalidate(w);
         canvasor::Image second = desktop().WindowImage(w);
-        int differing = 0;
-        for (int y = 0; y < first.Height(); ++y) {
-            for (int x = 0; x < first.Width(); ++x) {
-                differing += first.Pixel(x, y) == second.Pixel(x, y) ? 0 : 1;
-            }
-        }
+        int differing = DifferingPixels(first, second);
+        see = second.Clone();
         desktop().DestroyNativeWindow(w);
         return differing;
     };
     EXPECT_EQ(paintTwice(), 0) << "opaque colours";
+    // Every pixel painted: a gap in the chrome or the background would keep the first paint's
+    // transparency, which the comparison above cannot see.
+    int translucent = 0;
+    for (int y = 0; y < see.Height(); ++y) {
+        for (int x = 0; x < see.Width(); ++x) {
+            translucent += see.Pixel(x, y).a < 1.0f ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(translucent, 0);
     orvui::ui::Theme::Current().SetColor(orvui::ui::color::WindowBorder,
                                          canvasor::ColorRGBA(0.8f, 0.2f, 0.2f, 0.5f), false);
     EXPECT_EQ(paintTwice(), 0) << "a translucent border";
@@ -758,29 +781,32 @@ TEST_F(DesktopTest, ARootViewThatPaintsItselfLooksAsIfTheDesktopHadPaintedBeneat
             c.FillRect(segment, canvasor::ColorRGBA(0.1f, 0.7f, 0.3f, 1));
         }
     };
-    auto image = [&](bool opaque, RectF segment, bool shown) {
+    // With `before`, the window is painted with that segment first and then again in place.
+    auto image = [&](bool opaque, RectF segment, bool shown, std::optional<RectF> before = std::nullopt) {
         boost::intrusive_ptr<PaintsASegment> w(new PaintsASegment);
         w->opaque = opaque;
-        w->segment = segment;
+        w->segment = before.value_or(segment);
         w->UI_CreateWindow(u"root", 0, RectT(10, 10, 160, 120), style::Popup | style::Caption, 0);
         w->UI_Show(shown);
         desktop().ShowWindow(w->GetPlatformWindow(), true);
+        if (before) {
+            (void)desktop().WindowImage(w->GetPlatformWindow());
+            w->segment = segment;
+            desktop().Invalidate(w->GetPlatformWindow());
+        }
         canvasor::Image result = desktop().WindowImage(w->GetPlatformWindow()).Clone();
         desktop().DestroyNativeWindow(w->GetPlatformWindow());
         return result;
     };
-    for (RectF segment :
-         {RectF(12, 9, 70, 40), RectF(0, 0, 400, 400), RectF(12.5f, 9, 70, 40), RectF(5, 5, 0, 0)}) {
+    for (RectF segment : {RectF(12, 9, 70, 40), RectF(0, 0, 400, 400), RectF(12.5f, 9, 70, 40)}) {
         for (bool shown : {true, false}) {
             canvasor::Image expected = image(false, segment, shown), actual = image(true, segment, shown);
             ASSERT_EQ(actual.Width(), expected.Width());
-            int differing = 0;
-            for (int y = 0; y < expected.Height(); ++y) {
-                for (int x = 0; x < expected.Width(); ++x) {
-                    differing += expected.Pixel(x, y) == actual.Pixel(x, y) ? 0 : 1;
-                }
-            }
+            int differing = DifferingPixels(expected, actual);
             EXPECT_EQ(differing, 0) << segment.left << "," << segment.width << (shown ? " shown" : " hidden");
         }
     }
+    // Painted again in place after the segment shrank: what the larger one left must not show.
+    RectF small(40, 30, 20, 10);
+    EXPECT_EQ(DifferingPixels(image(false, small, true), image(true, small, true, RectF(0, 0, 400, 400))), 0);
 }

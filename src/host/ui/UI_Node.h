@@ -118,7 +118,9 @@ public:
     // The supplier of fonts and images for this node's drawing: its parent's, finally the node
     // manager's.
     virtual canvasor::SupplierInterface* UI_GetDrawSupplier() const;
-    // Whether a window's root view covers it completely, so nothing behind needs painting.
+    // Whether a window's root view covers it completely, so nothing behind needs painting. The
+    // desktop relies on it only where the root's own UI_Draw paints its one draw segment with opaque
+    // colour (as a workspace window does); elsewhere it paints the background as for any root.
     virtual bool UI_IsRootViewOpaque() const { return false; }
 
     // --- Input, focus, activation, timers (overridden by subclasses) ---
