@@ -24,13 +24,14 @@ bool Meet(RectF const& a, RectF const& b) {
            b.top < a.top + a.height;
 }
 
-// Fills `whole` but `hole` with the colour, in up to four bands, when the hole lies inside; else
-// all of `whole`. Painting what something opaque covers next would be a pass over megabytes.
+// Fills `whole` but `hole` with the colour, in up to four bands, when the hole is not empty and
+// lies inside; else all of `whole`. Painting what something opaque covers next would be a pass over
+// megabytes.
 void FillAround(Canvasor& c, RectF const& whole, RectF const& hole, canvasor::ColorRGBA const& color) {
     float right = hole.left + hole.width, bottom = hole.top + hole.height;
-    bool inside = hole.width >= 0 && hole.height >= 0 && hole.left >= whole.left && hole.top >= whole.top &&
-                  right <= whole.left + whole.width && bottom <= whole.top + whole.height;
-    if (!inside) {
+    bool inside = hole.left >= whole.left && hole.top >= whole.top && right <= whole.left + whole.width &&
+                  bottom <= whole.top + whole.height;
+    if (hole.IsEmpty() || !inside) {
         c.FillRect(whole, color);
         return;
     }
@@ -129,31 +130,25 @@ void DrawCaptionButton(Canvasor& c, CaptionButton kind, RectF const& b, bool hot
     }
 }
 
-// The client area's background, in window coordinates. A root view that says it is opaque and
-// paints one segment itself (a workspace window paints all but its static border frames) gets the
-// background only around that segment, when its own opaque paint there makes the result the same.
-void FillClientBackground(Canvasor& c, RectF const& clientArea, UI_Node* root, bool opaqueOnWholePixels) {
-    canvasor::ColorRGBA background = GetColor(color::WindowBackground);
+// Where, in window coordinates, a root view paints the client area itself with opaque colour: the
+// one segment it reports, clipped to its bounds as it is drawn, when it says it is opaque (a
+// workspace window paints all but its static border frames) and the segment lies on whole pixels.
+// Empty when there is no such place.
+RectF OpaqueRootSegment(UI_Node* root, RectF const& clientArea) {
     std::vector<RectF> segments;
-    if (opaqueOnWholePixels && root && root->UI_IsShown() && root->UI_IsRootViewOpaque()) {
+    if (root && root->UI_IsShown() && root->UI_IsRootViewOpaque()) {
         root->UI_GetDrawSegments(segments);
     }
     if (segments.size() != 1) {
-        c.FillRect(clientArea, background);
-        return;
+        return RectF();
     }
-    // Drawn clipped to the root's bounds, from the client area's corner.
     RectF bounds = root->UI_GetRect();
     RectF own = segments.front().Intersection(RectF(0, 0, bounds.width, bounds.height));
     own.left += clientArea.left;
     own.top += clientArea.top;
     bool whole = own.left == std::floor(own.left) && own.top == std::floor(own.top) &&
                  own.width == std::floor(own.width) && own.height == std::floor(own.height);
-    if (own.IsEmpty() || !whole) {
-        c.FillRect(clientArea, background);
-        return;
-    }
-    FillAround(c, clientArea, own, background);
+    return whole ? own : RectF();
 }
 
 // The frame, title bar and menu bar around the client area. The border colour goes only around
@@ -243,7 +238,9 @@ void Desktop::PaintWindow(NativeWindow w) {
             DrawChrome(c, *record, clientArea, clientPainted);
         }
         if (!layered) {
-            FillClientBackground(c, clientArea, record->object, clientPainted);
+            // Only around what an opaque root paints over anyway, when that leaves the same pixels.
+            FillAround(c, clientArea, clientPainted ? OpaqueRootSegment(record->object, clientArea) : RectF(),
+                       GetColor(color::WindowBackground));
         }
         if (record->object) {
             c.Save();
