@@ -10,6 +10,7 @@
 
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -377,6 +378,92 @@ TEST(CanvasShortcuts, AGlyphDrawnAgainIsTintedAfresh) {
         c.DrawImageTinted(glyph, RectF(5, 5, 9, 9), Ink);
     }
     EXPECT_EQ(again.Pixel(9, 9), AsDrawn(Ground)) << "a cleared glyph shows nothing";
+}
+
+namespace {
+
+// Fills an image with premultiplied pixels from a fixed sequence: fully clear, fully opaque and
+// translucent ones, and now and then one whose colour exceeds its alpha (which a bad image file
+// can hold, and which cairo saturates).
+void FillWithNoise(Image& image, unsigned seed) {
+    cairo_surface_t* surface = image.Surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    unsigned state = seed;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 16 & 0xff; };
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+            unsigned pick = next() % 8;
+            unsigned alpha = pick < 2 ? 0 : pick < 4 ? 0xff : next();
+            unsigned ceiling = pick == 7 ? 0xff : alpha;
+            auto channel = [&] { return ceiling ? next() % (ceiling + 1) : 0; };
+            row[x] = alpha << 24 | channel() << 16 | channel() << 8 | channel();
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+// Images laid over a background that is itself partly translucent: at their own size on and off
+// whole pixels, cut by clips and by the image's edges, and in every case cairo must take (another
+// size, an opacity, a turned space, an opacity layer, a denser image).
+void ImageScene(Canvasor& c, Image const& picture, Image const& dense, Image const& glyph) {
+    RectF own(0, 0, float(picture.Width()), float(picture.Height()));
+    auto at = [&own](float x, float y) { return RectF(x, y, own.width, own.height); };
+    c.DrawImage(picture, at(4, 3));
+    c.DrawImage(picture, at(30.4f, 2.6f)); // to the nearest whole pixels
+    c.DrawImage(picture, at(52.5f, 4.5f));
+    c.DrawImage(picture, at(-5, -4));  // cut by the image's top-left corner
+    c.DrawImage(picture, at(112, 70)); // and by its bottom-right one
+    c.Save();
+    c.Translate(60, 30);
+    c.ClipRect(RectF(3, 2, 9, 7)); // cuts the picture on all sides
+    c.DrawImage(picture, at(0, 0));
+    c.DrawImageTinted(glyph, RectF(14, 0, 9, 9), ColorRGBA(0.2f, 0.7f, 0.3f, 0.6f)); // outside the clip
+    c.Restore();
+    c.DrawImageTinted(glyph, RectF(80, 5, 9, 9), ColorRGBA(0.93f, 0.93f, 0.93f, 1));
+    c.DrawImageTinted(glyph, RectF(92, 5, 9, 9), ColorRGBA(0.9f, 0.1f, 0.1f, 0.5f));
+    c.FillRect(RectF(100, 20, 16, 24), LinearGradient{PointF(100, 20), PointF(100, 44),
+                                                      ColorRGBA(0, 0, 1, 0.4f), ColorRGBA(1, 0, 0, 0.9f)});
+    c.DrawImage(picture, RectF(4, 40, 26, 18)); // scaled
+    c.DrawImage(picture, at(34, 40), 0.5f);     // translucent
+    c.DrawImage(dense, RectF(60, 60, float(dense.Width()), float(dense.Height())));
+    c.Save();
+    c.Translate(0.25f, 0); // every position is off the grid by a quarter: still the nearest pixels
+    c.DrawImage(picture, at(80, 40));
+    c.Restore();
+    c.Save();
+    c.Translate(20, 70);
+    c.Rotate(0.2f);
+    c.DrawImage(picture, at(0, 0));
+    c.Restore();
+    c.PushOpacity();
+    c.DrawImage(picture, at(90, 60));
+    c.PopOpacity(0.7f);
+}
+
+} // namespace
+
+TEST(CanvasShortcuts, ImagesLaidStraightIntoThePixelsLookAsCairoLaysThem) {
+    Image picture(13, 9), dense(7, 5, 2), glyph = Glyph();
+    FillWithNoise(picture, 1);
+    FillWithNoise(dense, 2);
+    Image fast(120, 80), plain(120, 80), before(120, 80);
+    for (Image* image : {&fast, &plain, &before}) {
+        FillWithNoise(*image, 3);
+    }
+    {
+        Canvasor c(fast);
+        ImageScene(c, picture, dense, glyph);
+    }
+    {
+        Canvasor c(plain);
+        (void)c.Context(); // from here on the canvas draws everything through cairo
+        ImageScene(c, picture, dense, glyph);
+    }
+    EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
+    EXPECT_GT(orvtest::PixelsDiffering(fast, before), 1500) << "the scene drew";
 }
 
 TEST(CanvasShortcuts, AWindowSizedImageStartsClearAndGivesItsMemoryBack) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -89,13 +90,17 @@ void Canvasor::ApplyClip() const {
     state.clipApplied = true;
 }
 
-std::optional<Canvasor::PixelRect> Canvasor::OnWholePixels(RectF const& r) const {
+std::optional<Canvasor::PixelRect> Canvasor::OnWholePixels(RectF const& r, bool nearest) const {
     State const& state = states_.back();
     // A context in error draws nothing more (an unmatched Restore, say); nor may the canvas.
     if (!state.exact || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
         return std::nullopt;
     }
     double l = r.left + state.tx, t = r.top + state.ty;
+    if (nearest) {
+        l = std::floor(l + 0.5);
+        t = std::floor(t + 0.5);
+    }
     double rr = l + r.width, b = t + r.height;
     // Within the range of cairo's own fixed-point coordinates, beyond which it draws otherwise.
     constexpr double Limit = 1 << 22;
@@ -160,6 +165,83 @@ bool Canvasor::FillPixels(RectF const& r, ColorRGBA const& color) {
     for (int y = area.top; y < area.bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels_ + std::ptrdiff_t(y) * stride_);
         std::fill(row + area.left, row + area.right, pixel);
+    }
+    cairo_surface_mark_dirty_rectangle(target, area.left, area.top, area.right - area.left,
+                                       area.bottom - area.top);
+    return true;
+}
+
+namespace {
+
+// cairo's OVER of one premultiplied pixel on another, rounded as pixman rounds: the destination's
+// channels are scaled by the source's transparency, two at a time, and the source's are added to
+// them, each stopping at full.
+inline std::uint32_t Over(std::uint32_t source, std::uint32_t destination) {
+    std::uint32_t alpha = source >> 24;
+    if (alpha == 0xff) {
+        return source;
+    }
+    std::uint32_t const transparency = 0xff - alpha;
+    auto scaleAndAdd = [transparency](std::uint32_t d, std::uint32_t s) { // channels at bits 0 and 16
+        std::uint32_t t = d * transparency + 0x00800080;
+        t = ((t + ((t >> 8) & 0x00ff00ff)) >> 8) & 0x00ff00ff;
+        t += s;
+        t |= 0x01000100 - ((t >> 8) & 0x00ff00ff);
+        return t & 0x00ff00ff;
+    };
+    return scaleAndAdd(destination & 0x00ff00ff, source & 0x00ff00ff) |
+           scaleAndAdd((destination >> 8) & 0x00ff00ff, (source >> 8) & 0x00ff00ff) << 8;
+}
+
+} // namespace
+
+bool Canvasor::PaintPixels(cairo_surface_t* source, RectF const& r) {
+    // An image drawn on itself is left to cairo, which copies it first.
+    if (!source || source == cairo_get_target(cr_) ||
+        cairo_surface_get_type(source) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    double sx = 0, sy = 0, ox = 1, oy = 1;
+    cairo_surface_get_device_scale(source, &sx, &sy);
+    cairo_surface_get_device_offset(source, &ox, &oy);
+    int width = cairo_image_surface_get_width(source), height = cairo_image_surface_get_height(source);
+    if (sx != 1 || sy != 1 || ox != 0 || oy != 0 || r.width != float(width) || r.height != float(height)) {
+        return false;
+    }
+    // On the nearest whole pixels, where cairo is asked to put an image at its own size.
+    std::optional<PixelRect> onPixels = OnWholePixels(r, true);
+    if (!onPixels) {
+        return false;
+    }
+    PixelRect area = onPixels->Intersection(states_.back().clip);
+    if (area.IsEmpty()) {
+        return true;
+    }
+    cairo_surface_flush(source);
+    unsigned char const* from = cairo_image_surface_get_data(source);
+    if (!from) {
+        return false;
+    }
+    int const fromStride = cairo_image_surface_get_stride(source);
+    cairo_surface_t* target = cairo_get_target(cr_);
+    cairo_surface_flush(target);
+    for (int y = area.top; y < area.bottom; ++y) {
+        auto const* in =
+            reinterpret_cast<std::uint32_t const*>(from + std::ptrdiff_t(y - onPixels->top) * fromStride) +
+            (area.left - onPixels->left);
+        auto* out = reinterpret_cast<std::uint32_t*>(pixels_ + std::ptrdiff_t(y) * stride_) + area.left;
+        int const count = area.right - area.left;
+        // A row with nothing to blend (a gradient's) is a copy.
+        if (std::all_of(in, in + count, [](std::uint32_t pixel) { return pixel >= 0xff000000u; })) {
+            std::memcpy(out, in, std::size_t(count) * sizeof *in);
+            continue;
+        }
+        for (int x = 0; x < count; ++x) {
+            if (in[x] != 0) { // clear pixels, most of a glyph's, leave the canvas's alone
+                out[x] = Over(in[x], out[x]);
+            }
+        }
     }
     cairo_surface_mark_dirty_rectangle(target, area.left, area.top, area.right - area.left,
                                        area.bottom - area.top);
@@ -241,16 +323,15 @@ cairo_surface_t* Rendered(RectF const& r, LinearGradient const& g) {
 } // namespace
 
 void Canvasor::FillRect(RectF const& r, LinearGradient const& gradient) {
-    ApplyClip();
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
     if (OnWholePixels(r)) {
-        if (cairo_surface_t* rendered = Rendered(r, gradient)) {
-            cairo_set_source_surface(cr_, rendered, r.left, r.top);
-            cairo_fill(cr_);
+        if (cairo_surface_t* rendered = Rendered(r, gradient); rendered && PaintPixels(rendered, r)) {
+            cairo_new_path(cr_); // as a fill through cairo leaves it
             return;
         }
     }
+    ApplyClip();
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, r.left, r.top, r.width, r.height);
     Fill(gradient);
 }
 
@@ -448,6 +529,9 @@ void Canvasor::DrawImage(Image const& image, RectF const& r, float opacity) {
     if (image.IsEmpty() || image.Width() == 0 || image.Height() == 0) {
         return;
     }
+    if (opacity >= 1.0f && PaintPixels(image.Surface(), r)) {
+        return;
+    }
     ApplyClip();
     PaintSurface(cr_, image.Surface(), image.Width(), image.Height(), r, opacity);
 }
@@ -456,11 +540,14 @@ void Canvasor::DrawImageTinted(Image const& image, RectF const& r, ColorRGBA con
     if (image.IsEmpty() || image.Width() == 0 || image.Height() == 0) {
         return;
     }
-    ApplyClip();
     if (cairo_surface_t* tinted = Tinted(image.Surface(), ink)) {
-        PaintSurface(cr_, tinted, image.Width(), image.Height(), r, 1.0f);
+        if (!PaintPixels(tinted, r)) {
+            ApplyClip();
+            PaintSurface(cr_, tinted, image.Width(), image.Height(), r, 1.0f);
+        }
         return;
     }
+    ApplyClip();
     cairo_save(cr_);
     cairo_translate(cr_, r.left, r.top);
     if (r.width != float(image.Width()) || r.height != float(image.Height())) {

@@ -104,6 +104,11 @@ private:
     // transform turns or scales, the clip or the rectangle is not on whole pixels, the colour is
     // not opaque, or drawing goes into an opacity layer).
     bool FillPixels(RectF const& rect, ColorRGBA const& color);
+    // Lays a plain image (ARGB pixels, one to a device pixel, as large as the rectangle) over the
+    // canvas's pixels at the whole device pixels nearest the rectangle, straight into the image and
+    // to the level as cairo would; false when cairo must draw it (as for FillPixels, or another
+    // kind of image, or another size).
+    bool PaintPixels(cairo_surface_t* source, RectF const& rect);
     // A rectangle of whole device pixels, from its left and top edges to (not including) its right
     // and bottom ones; empty when they do not lie that way round.
     struct PixelRect {
@@ -118,8 +123,9 @@ private:
         }
     };
     // The rectangle in device pixels when the transform is a translation that puts it on whole
-    // pixels; nothing otherwise.
-    std::optional<PixelRect> OnWholePixels(RectF const& rect) const;
+    // pixels; nothing otherwise. Moved to the nearest whole pixels first when asked, as cairo puts
+    // an image drawn at its own size.
+    std::optional<PixelRect> OnWholePixels(RectF const& rect, bool nearest = false) const;
 
     // What the canvas knows of cairo's state. Most drawing is rectangles on whole pixels under a
     // translation, clipped to whole-pixel rectangles (a node's bounds): while that holds ("exact"),
