@@ -16,6 +16,7 @@
 #include "workspace/TabPanel.h"
 #include "workspace/Workspace.h"
 
+#include <typeinfo>
 #include <unordered_set>
 
 namespace orvworkspace::workspace {
@@ -194,9 +195,22 @@ void TopLevelWindow::RemoveStaticElement(LayoutManager::InsertionType side, bool
 void TopLevelWindow::UI_Draw(canvasor::Canvasor& c) {
     std::vector<RectF> segments;
     UI_GetDrawSegments(segments);
+    // The frames drawn next fill all of their rectangles with this same colour (the library's own
+    // frames do; a host's subclass may draw otherwise and is painted beneath as before), so the
+    // window fills only the bars and margins between them instead of its whole area twice.
+    std::vector<RectF> frames;
+    for (std::size_t i = 0; i < ChildSize(); ++i) {
+        UI_Node* child = ChildGet(i);
+        auto const& type = typeid(*child);
+        OS_Window* own = child->UI_GetOSWindow();
+        if ((type == typeid(WorkspaceFrame) || type == typeid(TablessWorkspaceFrame)) &&
+            child->UI_IsShown() && child->UI_GetOpacity() >= 1.0f && !(own && own->IsTopLevel())) {
+            frames.push_back(child->UI_GetRect());
+        }
+    }
     for (RectF const& r : segments) {
         if (r.width > 0 && r.height > 0) {
-            c.FillRect(r, GetColor(color::WindowBackground));
+            c.FillRectAround(r, frames, GetColor(color::WindowBackground));
         }
     }
 }

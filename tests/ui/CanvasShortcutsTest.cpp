@@ -466,6 +466,62 @@ TEST(CanvasShortcuts, ImagesLaidStraightIntoThePixelsLookAsCairoLaysThem) {
     EXPECT_GT(orvtest::PixelsDiffering(fast, before), 1500) << "the scene drew";
 }
 
+TEST(CanvasShortcuts, AFillAroundHolesThatArePaintedOverLooksAsAWholeFill) {
+    // Tiled holes with bars between them (rows whose edges do not line up), holes that overlap,
+    // reach out of the rectangle or lie outside it, and one off the grid, which must be filled.
+    std::vector<RectF> holes;
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 5; ++col) {
+            float top = 4.0f + 22 * float(row) + float(col % 2), left = 3.0f + 19 * float(col);
+            holes.emplace_back(left, top, 16.0f, 19.0f - float(col % 3));
+        }
+    }
+    holes.emplace_back(30, 30, 25, 12);    // over four of the tiles and the bars between them
+    holes.emplace_back(90, -10, 40, 30);   // out of the rectangle's corner
+    holes.emplace_back(200, 10, 10, 10);   // outside it
+    holes.emplace_back(10.5f, 95, 20, 10); // off the grid
+    RectF area(2, 2, 105, 110);
+    ColorRGBA sentinel(1, 0, 1, 1);
+    auto scene = [&](Canvasor& c, bool around) {
+        c.FillRect(RectF(0, 0, 120, 120), sentinel);
+        c.Save();
+        c.Translate(3, 2);
+        c.ClipRect(RectF(0, 0, 100, 105)); // cuts the area's right and bottom
+        if (around) {
+            c.FillRectAround(area, holes, Ground);
+        } else {
+            c.FillRect(area, Ground);
+        }
+        for (RectF const& hole : holes) {
+            c.FillRect(hole, Green);
+        }
+        c.Restore();
+    };
+    Image around(120, 120), whole(120, 120), leftOut(120, 120);
+    for (auto [image, fillAround] : {std::pair{&around, true}, {&whole, false}}) {
+        Canvasor c(*image);
+        scene(c, fillAround);
+    }
+    EXPECT_EQ(orvtest::PixelsDiffering(around, whole), 0);
+    EXPECT_EQ(around.Pixel(3 + 19, 2 + 30), AsDrawn(Ground)) << "a bar between tiles";
+    {
+        Canvasor c(leftOut);
+        c.FillRect(RectF(0, 0, 120, 120), sentinel);
+        c.Translate(3, 2);
+        c.FillRectAround(area, holes, Ground);
+    }
+    EXPECT_EQ(leftOut.Pixel(3 + 8, 2 + 10), AsDrawn(sentinel)) << "a tile is left alone";
+    EXPECT_EQ(leftOut.Pixel(3 + 12, 2 + 100), AsDrawn(Ground)) << "the hole off the grid is filled";
+
+    // Translucent, the colour would show through what is painted over it: everything is filled.
+    Image translucent(120, 120);
+    {
+        Canvasor c(translucent);
+        c.FillRectAround(area, holes, ColorRGBA(0, 0, 1, 0.5f));
+    }
+    EXPECT_NE(translucent.Pixel(11, 12), ColorRGBA());
+}
+
 TEST(CanvasShortcuts, AWindowSizedImageStartsClearAndGivesItsMemoryBack) {
     long before = MappedKiB();
     ASSERT_GT(before, 0);

@@ -4,6 +4,7 @@
 #include "WorkspaceDoubles.h"
 #include "support/ImageCompare.h"
 
+#include "host/ui/canvasor/Canvasor.h"
 #include "workspace/WorkspaceUtils.h"
 
 using namespace orvtest;
@@ -70,6 +71,36 @@ TEST_F(Repainting, EveryEditPaintedInPartsMatchesAWholeRepaint) {
     ASSERT_TRUE(workspace->RemoveTab(below, 0L, true, true));
     ASSERT_EQ(main->GetFrameCount(), 2u);
     EXPECT_EQ(StaleAfterPartialPaints(), 0) << "after closing a frame's last tab";
+}
+
+TEST_F(Repainting, AWholeRepaintInPlaceCoversEverythingTheLastPaintLeft) {
+    // The window fills only the bars between its frames, which fill themselves; painted again in
+    // place over a scribbled image, it must come out as it was, also where a frame is hidden or
+    // translucent and the window's own colour has to go beneath.
+    BuildTwoFrames();
+    Desktop::Get().Activate(appWindow);
+    WorkspaceFrame* below = main->AddTabbedFrame(left, "mixer", LayoutManager::Bottom);
+    main->AddTabbedFrame(right, "browser", LayoutManager::Right);
+    auto scribbledOver = [&] {
+        canvasor::Image image = Desktop::Get().WindowImage(Window()); // the window's own, not a copy
+        canvasor::Image before = image.Clone();
+        {
+            canvasor::Canvasor c(image);
+            c.FillRect(orvui::ui::RectF(0, 0, float(image.Width()), float(image.Height())),
+                       canvasor::ColorRGBA(1, 0, 1, 1));
+        }
+        Desktop::Get().Invalidate(Window());
+        return PixelsDiffering(Desktop::Get().WindowImage(Window()), before);
+    };
+    EXPECT_EQ(scribbledOver(), 0);
+    ASSERT_TRUE(WorkspaceUtils::ToggleThisFrameMaximizationState(*workspace, below));
+    EXPECT_EQ(scribbledOver(), 0) << "with the other frames hidden";
+    ASSERT_TRUE(WorkspaceUtils::ToggleThisFrameMaximizationState(*workspace, below));
+    right->UI_SetOpacity(0.5f);
+    EXPECT_EQ(scribbledOver(), 0) << "beneath a translucent frame";
+    right->UI_SetOpacity(1.0f);
+    right->UI_Show(false); // out of sight, its place left empty
+    EXPECT_EQ(scribbledOver(), 0) << "where a hidden frame was";
 }
 
 TEST_F(Repainting, AnEditInOneCornerOfManyFramesRepaintsThatCorner) {

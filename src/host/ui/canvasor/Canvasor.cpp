@@ -258,6 +258,87 @@ void Canvasor::FillRect(RectF const& r, ColorRGBA const& color) {
     Fill(color);
 }
 
+void Canvasor::FillRectAround(RectF const& r, std::vector<RectF> const& holes, ColorRGBA const& color) {
+    std::vector<RectF> kept;
+    if (color.a >= 1.0f) {
+        for (RectF const& hole : holes) {
+            RectF inside = hole.Intersection(r);
+            if (!inside.IsEmpty() && OnWholePixels(hole)) {
+                kept.push_back(inside);
+            }
+        }
+    }
+    if (kept.empty()) {
+        FillRect(r, color);
+        return;
+    }
+    // Swept from top to bottom in bands between the holes' edges. In each band the gaps between
+    // the holes that span it are filled; a gap that runs on with the same sides through the next
+    // band is filled once, when it ends, so that the bars between tiled holes take a rectangle
+    // each rather than one per band.
+    std::sort(kept.begin(), kept.end(), [](RectF const& a, RectF const& b) { return a.top < b.top; });
+    std::vector<float> edges{r.top, r.top + r.height};
+    for (RectF const& hole : kept) {
+        edges.push_back(hole.top);
+        edges.push_back(hole.top + hole.height);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    struct Gap {
+        float left, right, top;
+    };
+    std::vector<Gap> open, next;
+    std::vector<RectF const*> spanning;
+    std::vector<std::pair<float, float>> spans;
+    std::size_t entering = 0;
+    auto close = [&](Gap const& gap, float bottom) {
+        FillRect(RectF(gap.left, gap.top, gap.right - gap.left, bottom - gap.top), color);
+    };
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        float top = edges[band];
+        while (entering < kept.size() && kept[entering].top <= top) {
+            spanning.push_back(&kept[entering++]);
+        }
+        spanning.erase(std::remove_if(spanning.begin(), spanning.end(),
+                                      [top](RectF const* h) { return h->top + h->height <= top; }),
+                       spanning.end());
+        spans.clear();
+        for (RectF const* hole : spanning) {
+            spans.emplace_back(hole->left, hole->left + hole->width);
+        }
+        std::sort(spans.begin(), spans.end());
+        next.clear();
+        float x = r.left;
+        auto gapTo = [&](float end) {
+            if (end > x) {
+                next.push_back(Gap{x, end, top});
+            }
+        };
+        for (auto const& [left, right] : spans) {
+            gapTo(left);
+            x = std::max(x, right);
+        }
+        gapTo(r.left + r.width);
+        // Both lists run left to right: a gap with the same sides as one open above carries it on.
+        std::size_t o = 0;
+        for (Gap& gap : next) {
+            while (o < open.size() && open[o].left < gap.left) {
+                close(open[o++], top);
+            }
+            if (o < open.size() && open[o].left == gap.left && open[o].right == gap.right) {
+                gap.top = open[o++].top;
+            }
+        }
+        for (; o < open.size(); ++o) {
+            close(open[o], top);
+        }
+        open.swap(next);
+    }
+    for (Gap const& gap : open) {
+        close(gap, r.top + r.height);
+    }
+}
+
 namespace {
 
 // A gradient is worked out pixel by pixel, and the same small ones (grippers) come round for every

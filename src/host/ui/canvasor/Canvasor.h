@@ -55,6 +55,11 @@ public:
 
     void FillRect(RectF const& rect, ColorRGBA const& color);
     void FillRect(RectF const& rect, LinearGradient const& gradient);
+    // Fills the rectangle but its holes, for a caller that paints every hole over with opaque colour
+    // next (children that fill themselves): a window of many frames is then not written twice. A
+    // hole is left out only where that gives the pixels the whole fill would (the colour opaque,
+    // the hole on whole device pixels); otherwise it is filled with the rest.
+    void FillRectAround(RectF const& rect, std::vector<RectF> const& holes, ColorRGBA const& color);
     void StrokeRect(RectF const& rect, Pen const& pen);
 
     // The current path.
