@@ -140,6 +140,7 @@ template <class Painter> void Scene(Painter& p) {
     p.Translate(170, 50);
     p.Rotate(0.3f);
     p.FillRect(RectF(0, 0, 20, 10), Red);
+    p.DrawText("turned", PointF(0, 12), Font(), Ink);
     p.Restore();
 
     p.Save();
@@ -280,6 +281,12 @@ int DevicePixelsDiffering(Image const& a, Image const& b) {
 }
 
 TEST(CanvasShortcuts, AHighDensityImageIsLeftToCairoAndStillAgrees) {
+    {
+        // The canvas keeps a font's ascent as found on a plain image; a denser one must not use it.
+        Image once(8, 8);
+        Canvasor c(once);
+        c.DrawText("M", PointF(0, 0), Font(), Ink);
+    }
     Image fast(320, 120, 2), plain(320, 120, 2);
     DrawBothWays(fast, plain, [](auto& painter) { Scene(painter); });
     EXPECT_EQ(DevicePixelsDiffering(fast, plain), 0);

@@ -462,20 +462,62 @@ void Canvasor::Fill(LinearGradient const& gradient) {
 }
 
 namespace {
-void SelectFont(cairo_t* cr, Font const& font) {
-    cairo_select_font_face(cr, font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+
+// A font as cairo draws it: its face, and its ascent where the drawing space is only moved (not
+// turned or scaled), which is then the same wherever it is drawn. Choosing a face by name and
+// asking for its extents are each a look-up in cairo's tables, and every label on every tab would
+// pay for both. A few fonts are kept (a theme uses one or two); UI thread only.
+struct KnownFont {
+    std::string family;
+    float size = 0;
+    bool bold = false;
+    std::shared_ptr<cairo_font_face_t> face;
+    std::optional<double> ascent;
+};
+
+KnownFont& SelectFont(cairo_t* cr, Font const& font) {
+    static std::vector<KnownFont> known;
+    constexpr std::size_t MaxKnown = 8;
+    auto found = std::find_if(known.begin(), known.end(), [&](KnownFont const& k) {
+        return k.size == font.size && k.bold == font.bold && k.family == font.family;
+    });
+    if (found == known.end()) {
+        if (known.size() >= MaxKnown) {
+            known.clear();
+        }
+        cairo_font_face_t* face =
+            cairo_toy_font_face_create(font.family.c_str(), CAIRO_FONT_SLANT_NORMAL,
+                                       font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        known.push_back(KnownFont{font.family, font.size, font.bold,
+                                  std::shared_ptr<cairo_font_face_t>(face, cairo_font_face_destroy),
+                                  std::nullopt});
+        found = known.end() - 1;
+    }
+    cairo_set_font_face(cr, found->face.get());
     cairo_set_font_size(cr, font.size);
+    return *found;
 }
+
 } // namespace
 
 void Canvasor::DrawText(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color) {
     ApplyClip();
-    SelectFont(cr_, font);
-    cairo_font_extents_t extents;
-    cairo_font_extents(cr_, &extents);
+    KnownFont& known = SelectFont(cr_, font);
+    // In a space that is only moved, the ascent is the one found the first time.
+    bool moved = states_.back().exact;
+    double ascent = 0;
+    if (moved && known.ascent) {
+        ascent = *known.ascent;
+    } else {
+        cairo_font_extents_t extents;
+        cairo_font_extents(cr_, &extents);
+        ascent = extents.ascent;
+        if (moved) {
+            known.ascent = ascent;
+        }
+    }
     SetColor(color);
-    cairo_move_to(cr_, p.x, p.y + extents.ascent);
+    cairo_move_to(cr_, p.x, p.y + ascent);
     cairo_show_text(cr_, utf8.c_str());
     cairo_new_path(cr_);
 }
