@@ -301,6 +301,7 @@ template <class Painter> void FailingScene(Painter& p) {
     p.FillRect(RectF(0, 0, 20, 20), Red);
     p.Restore();
     p.FillRect(RectF(20, 0, 20, 20), Red);
+    p.DrawText("Mg", PointF(2, 2), Font{"DejaVu Sans", 17, false}, Ink);
 }
 
 TEST(CanvasShortcuts, NothingIsDrawnOnceTheContextFails) {
@@ -309,6 +310,12 @@ TEST(CanvasShortcuts, NothingIsDrawnOnceTheContextFails) {
     EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
     EXPECT_EQ(fast.Pixel(5, 5), AsDrawn(Ground));
     EXPECT_EQ(fast.Pixel(25, 5), AsDrawn(Ground));
+    // The failed context's label left nothing behind for the next canvas in that font.
+    Image label(60, 40), plainLabel(60, 40);
+    DrawBothWays(label, plainLabel, [](auto& painter) {
+        painter.DrawText("Mg", PointF(2, 2), Font{"DejaVu Sans", 17, false}, Ink);
+    });
+    EXPECT_EQ(orvtest::PixelsDiffering(label, plainLabel), 0);
 }
 
 TEST(CanvasShortcuts, AClipMadeAfterTheContextIsHandedOutHoldsForIt) {

@@ -82,15 +82,20 @@ TEST_F(Repainting, AWholeRepaintInPlaceCoversEverythingTheLastPaintLeft) {
     WorkspaceFrame* below = main->AddTabbedFrame(left, "mixer", LayoutManager::Bottom);
     main->AddTabbedFrame(right, "browser", LayoutManager::Right);
     auto scribbledOver = [&] {
-        canvasor::Image image = Desktop::Get().WindowImage(Window()); // the window's own, not a copy
-        canvasor::Image before = image.Clone();
+        canvasor::Image before;
+        cairo_surface_t* kept = nullptr;
         {
+            canvasor::Image image = Desktop::Get().WindowImage(Window()); // the window's own, not a copy
+            before = image.Clone();
+            kept = image.Surface();
             canvasor::Canvasor c(image);
             c.FillRect(orvui::ui::RectF(0, 0, float(image.Width()), float(image.Height())),
                        canvasor::ColorRGBA(1, 0, 1, 1));
-        }
+        } // let go of, so that the window paints over it in place rather than on a new image
         Desktop::Get().Invalidate(Window());
-        return PixelsDiffering(Desktop::Get().WindowImage(Window()), before);
+        canvasor::Image after = Desktop::Get().WindowImage(Window());
+        EXPECT_EQ(after.Surface(), kept) << "painted in place";
+        return PixelsDiffering(after, before);
     };
     EXPECT_EQ(scribbledOver(), 0);
     ASSERT_TRUE(WorkspaceUtils::ToggleThisFrameMaximizationState(*workspace, below));

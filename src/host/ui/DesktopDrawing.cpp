@@ -26,7 +26,8 @@ bool Meet(RectF const& a, RectF const& b) {
 
 // Fills `whole` but `hole` with the colour, in up to four bands, when the hole is not empty and
 // lies inside; else all of `whole`. Painting what something opaque covers next would be a pass over
-// megabytes.
+// megabytes. Unlike the canvas's FillRectAround, which can only vouch for images it writes
+// directly, the callers here know the window's scale and leave out holes at any whole scale.
 void FillAround(Canvasor& c, RectF const& whole, RectF const& hole, canvasor::ColorRGBA const& color) {
     float right = hole.left + hole.width, bottom = hole.top + hole.height;
     bool inside = hole.left >= whole.left && hole.top >= whole.top && right <= whole.left + whole.width &&

@@ -260,7 +260,9 @@ void Canvasor::FillRect(RectF const& r, ColorRGBA const& color) {
 
 void Canvasor::FillRectAround(RectF const& r, std::vector<RectF> const& holes, ColorRGBA const& color) {
     std::vector<RectF> kept;
-    if (color.a >= 1.0f) {
+    bool finite =
+        std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.width) && std::isfinite(r.height);
+    if (color.a >= 1.0f && finite) {
         for (RectF const& hole : holes) {
             RectF inside = hole.Intersection(r);
             if (!inside.IsEmpty() && OnWholePixels(hole)) {
@@ -503,8 +505,9 @@ KnownFont& SelectFont(cairo_t* cr, Font const& font) {
 void Canvasor::DrawText(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color) {
     ApplyClip();
     KnownFont& known = SelectFont(cr_, font);
-    // In a space that is only moved, the ascent is the one found the first time.
-    bool moved = states_.back().exact;
+    // In a space that is only moved, the ascent is the one found the first time (not by a context
+    // in error, which answers nothing and draws nothing).
+    bool moved = states_.back().exact && cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
     double ascent = 0;
     if (moved && known.ascent) {
         ascent = *known.ascent;

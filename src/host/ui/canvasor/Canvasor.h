@@ -57,8 +57,9 @@ public:
     void FillRect(RectF const& rect, LinearGradient const& gradient);
     // Fills the rectangle but its holes, for a caller that paints every hole over with opaque colour
     // next (children that fill themselves): a window of many frames is then not written twice. A
-    // hole is left out only where that gives the pixels the whole fill would (the colour opaque,
-    // the hole on whole device pixels); otherwise it is filled with the rest.
+    // hole is left out only where the canvas can tell that gives the pixels the whole fill would:
+    // the colour opaque, and the hole on whole pixels of an image the canvas writes directly (see
+    // FillPixels; a denser image is always filled whole). Otherwise it is filled with the rest.
     void FillRectAround(RectF const& rect, std::vector<RectF> const& holes, ColorRGBA const& color);
     void StrokeRect(RectF const& rect, Pen const& pen);
 
