@@ -199,6 +199,7 @@ void TopLevelWindow::UI_Draw(canvasor::Canvasor& c) {
     // frames do; a host's subclass may draw otherwise and is painted beneath as before), so the
     // window fills only the bars and margins between them instead of its whole area twice.
     std::vector<RectF> frames;
+    frames.reserve(ChildSize()); // grown step by step, a large window's would ask for memory five times
     for (std::size_t i = 0; i < ChildSize(); ++i) {
         UI_Node* child = ChildGet(i);
         auto const& type = typeid(*child);

@@ -260,6 +260,7 @@ void Canvasor::FillRect(RectF const& r, ColorRGBA const& color) {
 
 void Canvasor::FillRectAround(RectF const& r, std::vector<RectF> const& holes, ColorRGBA const& color) {
     std::vector<RectF> kept;
+    kept.reserve(holes.size());
     bool finite =
         std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.width) && std::isfinite(r.height);
     if (color.a >= 1.0f && finite) {
@@ -279,7 +280,10 @@ void Canvasor::FillRectAround(RectF const& r, std::vector<RectF> const& holes, C
     // band is filled once, when it ends, so that the bars between tiled holes take a rectangle
     // each rather than one per band.
     std::sort(kept.begin(), kept.end(), [](RectF const& a, RectF const& b) { return a.top < b.top; });
-    std::vector<float> edges{r.top, r.top + r.height};
+    std::vector<float> edges;
+    edges.reserve(2 * kept.size() + 2);
+    edges.push_back(r.top);
+    edges.push_back(r.top + r.height);
     for (RectF const& hole : kept) {
         edges.push_back(hole.top);
         edges.push_back(hole.top + hole.height);
