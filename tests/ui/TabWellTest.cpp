@@ -508,6 +508,11 @@ TEST_F(TabWellTest, NarrowWellsSqueezeTheirTabsAndCutTheNamesInsideThem) {
     EXPECT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6");
     EXPECT_LE(canvasor::Canvasor::Measure(cut, font).width, 40);
     EXPECT_EQ(FittedText(u"Audio Meters", font, 400), "Audio Meters");
+    canvasor::Font large = font;
+    large.size = 2 * font.size;
+    EXPECT_LT(FittedText(u"Audio Meters", large, 40).size(), cut.size()) << "a larger font fits less";
+    large.bold = true;
+    EXPECT_LE(canvasor::Canvasor::Measure(FittedText(u"Audio Meters", large, 60), large).width, 60);
 
     // On screen: at a squeezed width, the first tab's text stays inside it (the pixels just past its
     // end, in the second tab, are the second tab's background alone at the text's height).

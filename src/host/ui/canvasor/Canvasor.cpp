@@ -538,6 +538,13 @@ TextMetrics Canvasor::MeasureText(std::string const& utf8, Font const& font) {
     return TextMetrics{float(text.x_advance), float(extents.height), float(extents.ascent)};
 }
 
+void AppendFontKey(std::string& key, Font const& font) {
+    key += font.family;
+    key += '\0';
+    key.append(reinterpret_cast<char const*>(&font.size), sizeof font.size); // exact, and no formatting
+    key += font.bold ? 'b' : 'r';
+}
+
 TextMetrics Canvasor::Measure(std::string const& utf8, Font const& font) {
     // Layout measures the same few labels (panel names) over and over, each time a frame is made;
     // a measurement costs a context and a font selection, so results are kept. The cache is
@@ -546,10 +553,7 @@ TextMetrics Canvasor::Measure(std::string const& utf8, Font const& font) {
     constexpr std::size_t MaxMeasured = 4096;
     static std::string key; // reused, so that a look-up allocates nothing (UI thread only)
     key.clear();
-    key += font.family;
-    key += '\0';
-    key.append(reinterpret_cast<char const*>(&font.size), sizeof font.size); // exact, and no formatting
-    key += font.bold ? 'b' : 'r';
+    AppendFontKey(key, font);
     key += utf8;
     if (auto found = measured.find(key); found != measured.end()) {
         return found->second;

@@ -38,6 +38,9 @@ struct Font {
     bool bold = false;
 };
 
+// Appends to a key what tells the font apart from every other, for caches of text laid out in it.
+void AppendFontKey(std::string& key, Font const& font);
+
 // The extent of a text in a font: advance width, and the height of the font's line.
 struct TextMetrics {
     float width = 0;

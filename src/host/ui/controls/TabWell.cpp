@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 namespace orvui::controls {
@@ -70,7 +71,8 @@ float UI_TabItem::MeasuredTextLength() const {
     return measuredWidth_;
 }
 
-std::string FittedText(std::u16string const& name, canvasor::Font const& font, float room) {
+namespace {
+std::string Fit(std::u16string const& name, canvasor::Font const& font, float room) {
     std::string whole = orvcore::utility::UTF16to8(name);
     if (canvasor::Canvasor::Measure(whole, font).width <= room) {
         return whole;
@@ -88,6 +90,29 @@ std::string FittedText(std::u16string const& name, canvasor::Font const& font, f
         }
     }
     return std::string();
+}
+} // namespace
+
+std::string FittedText(std::u16string const& name, canvasor::Font const& font, float room) {
+    // Every tab's name is fitted again at every paint, and a cut one is measured a character at a
+    // time, so results are kept, keyed by all they depend on; they are dropped all at once when
+    // there are too many (names with counters in them). UI thread only.
+    static std::unordered_map<std::string, std::string> fitted;
+    constexpr std::size_t MaxFitted = 4096;
+    static std::string key; // reused, so that a look-up allocates nothing
+    key.clear();
+    canvasor::AppendFontKey(key, font);
+    key.append(reinterpret_cast<char const*>(&room), sizeof room);
+    key.append(reinterpret_cast<char const*>(name.data()), name.size() * sizeof(char16_t));
+    if (auto found = fitted.find(key); found != fitted.end()) {
+        return found->second;
+    }
+    std::string text = Fit(name, font, room);
+    if (fitted.size() >= MaxFitted) {
+        fitted.clear();
+    }
+    fitted.emplace(key, text);
+    return text;
 }
 
 float UI_TabItem::WantedLength() const {
