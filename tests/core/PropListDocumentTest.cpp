@@ -203,6 +203,49 @@ TEST(PropListDocument, AwkwardTextReadsBackExactly) {
     }
 }
 
+TEST(PropListDocument, EveryByteIsEscapedAsItsOwnRuleSaysAtAnyPlaceInALongText) {
+    // Each byte value, at each place amid plain text, tabs and bytes above 127, and every byte of a
+    // text long enough to be escaped in several pieces, must come out as the rule for that byte
+    // alone says.
+    auto reference = [](std::string const& text) {
+        std::string out;
+        for (unsigned char c : text) {
+            if (c == '&') {
+                out += "&amp;";
+            } else if (c == '<') {
+                out += "&lt;";
+            } else if (c == '>') {
+                out += "&gt;";
+            } else if (c < 0x20 && c != '\t') {
+                out += "&#" + std::to_string(c) + ";";
+            } else {
+                out += char(c);
+            }
+        }
+        return out;
+    };
+    std::string const fillers[] = {"abcdefghijklmnopqrstuvwx", "a\tbcdefgh\tijklmnop\tqrstuvwx",
+                                   "\xC3\xA9\xE2\x80\xA8=;?\x7F\x80\xFF ][abcdefghijklmn"};
+    for (std::string const& filler : fillers) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (std::size_t at = 0; at < 20; ++at) {
+                std::string text = filler;
+                text[at] = char(byte);
+                std::string escaped = "kept";
+                orvcore::proplist::detail::AppendEscaped(text, escaped);
+                ASSERT_EQ(escaped, "kept" + reference(text)) << "byte " << byte << " at " << at;
+            }
+        }
+    }
+    std::string text;
+    for (int i = 0; i < 5000; ++i) {
+        text += char(i % 3 == 0 ? i % 256 : 'a' + i % 26);
+    }
+    std::string escaped = "kept";
+    orvcore::proplist::detail::AppendEscaped(text, escaped);
+    EXPECT_EQ(escaped, "kept" + reference(text));
+}
+
 TEST(PropListDocument, FragmentsNestInsideTextValues) {
     // A panel's state is stored as the fragment text of its own list inside the workspace
     // document, which is itself stored inside the closed-window memory.

@@ -30,21 +30,24 @@ bool NeedsEscape(unsigned char c) {
     return escapes.needs[c];
 }
 
-template <typename Out> void AppendEscapedTo(std::string_view text, Out& out) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
+// The longest reference a byte turns into ("&amp;", "&#31;").
+constexpr std::size_t LongestReference = 5;
+
+// Writes text escaped at dst, which has room for LongestReference bytes per byte of text, and
+// returns the end of what it wrote. Byte by byte into the writer's buffer: panel states are
+// documents of their own, saved as text, and carry a reference every few bytes (each tag's
+// brackets, an escaped line end on every line), where copying the runs between references one by
+// one costs more than the bytes.
+char* EscapeInto(std::string_view text, char* dst) {
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
         if (!NeedsEscape(c)) {
+            *dst++ = ch;
             continue;
         }
-        out.append(text.data() + start, i - start);
-        // Each reference goes out in one append: panel states are documents of their own, saved
-        // as text, and carry an escaped line end on every line.
-        char reference[8];
-        std::size_t length = 0;
-        auto put = [&](char const* literal) {
-            length = std::strlen(literal);
-            std::memcpy(reference, literal, length);
+        auto put = [&](auto const& literal) {
+            std::memcpy(dst, literal, sizeof literal - 1);
+            dst += sizeof literal - 1;
         };
         switch (c) {
         case '&':
@@ -57,28 +60,33 @@ template <typename Out> void AppendEscapedTo(std::string_view text, Out& out) {
             put("&gt;");
             break;
         default: // a control character, below 32: one or two digits
-            reference[length++] = '&';
-            reference[length++] = '#';
+            *dst++ = '&';
+            *dst++ = '#';
             if (c >= 10) {
-                reference[length++] = char('0' + c / 10);
+                *dst++ = char('0' + c / 10);
             }
-            reference[length++] = char('0' + c % 10);
-            reference[length++] = ';';
+            *dst++ = char('0' + c % 10);
+            *dst++ = ';';
         }
-        out.append(reference, length);
-        start = i + 1;
     }
-    out.append(text.data() + start, text.size() - start);
+    return dst;
 }
 
 } // namespace
 
-void AppendEscaped(std::string_view text, std::string& out) {
-    AppendEscapedTo(text, out);
+void AppendEscaped(std::string_view text, TextBuffer& out) {
+    constexpr std::size_t Piece = TextBuffer::Capacity / LongestReference;
+    for (std::size_t at = 0; at < text.size(); at += Piece) {
+        std::string_view piece = text.substr(at, Piece);
+        char* room = out.Room(piece.size() * LongestReference);
+        out.Commit(std::size_t(EscapeInto(piece, room) - room));
+    }
 }
 
-void AppendEscaped(std::string_view text, TextBuffer& out) {
-    AppendEscapedTo(text, out);
+void AppendEscaped(std::string_view text, std::string& out) {
+    TextBuffer buffer(out);
+    AppendEscaped(text, buffer);
+    buffer.Flush();
 }
 
 namespace {

@@ -61,11 +61,21 @@ public:
         out_.append(buffer_, used_);
         used_ = 0;
     }
+    static constexpr std::size_t Capacity = 4096;
+    // Room for up to `length` (at most Capacity) bytes written in place, then Commit of how many
+    // were: for a writer whose output is many small pieces of one loop.
+    char* Room(std::size_t length) {
+        if (length > Capacity - used_) {
+            Flush();
+        }
+        return buffer_ + used_;
+    }
+    void Commit(std::size_t written) { used_ += written; }
 
 private:
     std::string& out_;
     std::size_t used_ = 0;
-    char buffer_[4096];
+    char buffer_[Capacity];
 };
 
 // Appends text with the escaping described above.
