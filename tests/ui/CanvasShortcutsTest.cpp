@@ -480,6 +480,62 @@ TEST(CanvasShortcuts, ImagesLaidStraightIntoThePixelsLookAsCairoLaysThem) {
     EXPECT_GT(orvtest::PixelsDiffering(fast, before), 1500) << "the scene drew";
 }
 
+TEST(CanvasShortcuts, LabelsLaidStraightIntoThePixelsLookAsCairoDrawsThem) {
+    // Two texts in two fonts and in an opaque and a translucent colour, each at every quarter pixel
+    // across and at two heights (the rows that differ only in colour share them), some cut by
+    // clips, over a partly translucent background; all of them again half a pixel lower; then so
+    // many other labels that what was kept is dropped, and the first ones once more. Against the
+    // same drawn by a canvas that leaves everything to cairo.
+    Font const bold{"DejaVu Sans", 13, true};
+    ColorRGBA const translucent(0.9f, 0.5f, 0.2f, 0.55f);
+    auto labels = [&](Canvasor& c, float left, float down) {
+        int row = 0;
+        for (char const* text : {"Plain", "Mg\xC3\xA9 |"}) {
+            for (Font const& font : {Font(), bold}) {
+                for (ColorRGBA const& color : {Ink, translucent}) {
+                    float top = down + 3 + 19.0f * float(row) + 0.5f * float(row / 2 % 2);
+                    for (int quarter = 0; quarter < 4; ++quarter) {
+                        float x = left + 47.25f * float(quarter);
+                        c.Save();
+                        c.Translate(x, top);
+                        if (quarter == 1) {
+                            c.ClipRect(RectF(0, 0, 20, 18)); // cuts the label's end
+                        } else if (quarter == 2) {
+                            c.ClipRect(RectF(-3, 0, 60, 9)); // and its lower half
+                        }
+                        c.DrawText(text, PointF(0, 0), font, color);
+                        c.Restore();
+                    }
+                    ++row;
+                }
+            }
+        }
+    };
+    auto scene = [&](Canvasor& c) {
+        labels(c, 2, 0);
+        labels(c, 203, 0.5f); // from what was kept, and at other heights
+        for (int i = 0; i < 600; ++i) {
+            c.DrawText(std::to_string(i), PointF(215 + float(i % 10) * 0.1f, 200), Font(), Ink);
+        }
+        labels(c, 2, 160.75f);
+    };
+    Image fast(400, 330), plain(400, 330), before(400, 330);
+    for (Image* image : {&fast, &plain, &before}) {
+        FillWithNoise(*image, 4);
+    }
+    {
+        Canvasor c(fast);
+        scene(c);
+    }
+    {
+        Canvasor c(plain);
+        (void)c.Context();
+        scene(c);
+    }
+    EXPECT_EQ(orvtest::PixelsDiffering(fast, plain), 0);
+    EXPECT_GT(orvtest::PixelsDiffering(fast, before), 3000) << "the scene drew";
+}
+
 TEST(CanvasShortcuts, AFillAroundHolesThatArePaintedOverLooksAsAWholeFill) {
     // Tiled holes with bars between them (rows whose edges do not line up), holes that overlap,
     // reach out of the rectangle or lie outside it, and one off the grid, which must be filled.

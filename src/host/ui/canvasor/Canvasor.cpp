@@ -211,10 +211,11 @@ bool Canvasor::PaintPixels(cairo_surface_t* source, RectF const& r) {
     }
     // On the nearest whole pixels, where cairo is asked to put an image at its own size.
     std::optional<PixelRect> onPixels = OnWholePixels(r, true);
-    if (!onPixels) {
-        return false;
-    }
-    PixelRect area = onPixels->Intersection(states_.back().clip);
+    return onPixels && PaintPixelsAt(source, *onPixels);
+}
+
+bool Canvasor::PaintPixelsAt(cairo_surface_t* source, PixelRect const& at) {
+    PixelRect area = at.Intersection(states_.back().clip);
     if (area.IsEmpty()) {
         return true;
     }
@@ -228,8 +229,8 @@ bool Canvasor::PaintPixels(cairo_surface_t* source, RectF const& r) {
     cairo_surface_flush(target);
     for (int y = area.top; y < area.bottom; ++y) {
         auto const* in =
-            reinterpret_cast<std::uint32_t const*>(from + std::ptrdiff_t(y - onPixels->top) * fromStride) +
-            (area.left - onPixels->left);
+            reinterpret_cast<std::uint32_t const*>(from + std::ptrdiff_t(y - at.top) * fromStride) +
+            (area.left - at.left);
         auto* out = reinterpret_cast<std::uint32_t*>(pixels_ + std::ptrdiff_t(y) * stride_) + area.left;
         int const count = area.right - area.left;
         // A row with nothing to blend (a gradient's) is a copy.
@@ -506,7 +507,145 @@ KnownFont& SelectFont(cairo_t* cr, Font const& font) {
 
 } // namespace
 
+namespace {
+
+// A label as cairo draws it on a clear image, at a given fraction of a pixel from the image's whole
+// pixels: the text's colour already laid over each pixel as the glyphs cover it.
+struct DrawnLabel {
+    std::shared_ptr<cairo_surface_t> image;
+    int left = 0, top = 0; // the image's corner from the whole pixel at or before the text's origin
+};
+
+// The part of a label's image that holds ink, moving its corner (left, top) along; null when it
+// holds none. Every label is laid into the pixels at every paint, and the room left around the ink
+// for whatever a glyph's edge may bleed into would be most of what is laid.
+cairo_surface_t* TrimmedToInk(cairo_surface_t* image, double& left, double& top) {
+    int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    int stride = cairo_image_surface_get_stride(image);
+    unsigned char const* data = cairo_image_surface_get_data(image);
+    auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t const*>(data + std::ptrdiff_t(y) * stride);
+    };
+    int inkLeft = width, inkTop = height, inkRight = 0, inkBottom = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (row(y)[x] != 0) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+                inkTop = std::min(inkTop, y);
+                inkBottom = y + 1;
+            }
+        }
+    }
+    cairo_surface_t* trimmed = nullptr;
+    if (inkLeft < inkRight) {
+        trimmed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, inkRight - inkLeft, inkBottom - inkTop);
+        if (cairo_surface_status(trimmed) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(trimmed);
+            return image; // untrimmed, but whole
+        }
+        cairo_surface_flush(trimmed);
+        unsigned char* to = cairo_image_surface_get_data(trimmed);
+        int toStride = cairo_image_surface_get_stride(trimmed);
+        for (int y = inkTop; y < inkBottom; ++y) {
+            std::memcpy(to + std::ptrdiff_t(y - inkTop) * toStride, row(y) + inkLeft,
+                        std::size_t(inkRight - inkLeft) * sizeof *row(y));
+        }
+        cairo_surface_mark_dirty(trimmed);
+        left += inkLeft;
+        top += inkTop;
+    }
+    cairo_surface_destroy(image);
+    return trimmed;
+}
+
+} // namespace
+
+bool Canvasor::DrawTextPixels(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color) {
+    State const& state = states_.back();
+    if (!state.exact || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    double x = double(p.x) + state.tx, y = double(p.y) + state.ty;
+    constexpr double Limit = 1 << 20;
+    if (!(std::fabs(x) < Limit && std::fabs(y) < Limit)) {
+        return false;
+    }
+    double wholeX = std::floor(x), wholeY = std::floor(y);
+    double fractionX = x - wholeX, fractionY = y - wholeY;
+    // cairo puts each glyph on the whole pixel nearest its place, so a label drawn at the same
+    // fraction of a pixel is the same label wherever it lands. Tabs show a few names in a few
+    // colours over and over: each is drawn once, and laid into the pixels after that. The labels
+    // are dropped all at once when there are too many; UI thread only.
+    static std::unordered_map<std::string, DrawnLabel> labels;
+    constexpr std::size_t MaxLabels = 512;
+    static std::string key; // reused, so that a look-up allocates nothing
+    key.clear();
+    AppendFontKey(key, font);
+    key.append(reinterpret_cast<char const*>(&color), sizeof color);
+    key.append(reinterpret_cast<char const*>(&fractionX), sizeof fractionX);
+    key.append(reinterpret_cast<char const*>(&fractionY), sizeof fractionY);
+    key += utf8;
+    auto found = labels.find(key);
+    if (found == labels.end()) {
+        static Image scratch(1, 1);
+        cairo_t* measure = cairo_create(scratch.Surface());
+        SelectFont(measure, font);
+        cairo_text_extents_t ink;
+        cairo_text_extents(measure, utf8.c_str(), &ink);
+        cairo_font_extents_t extents;
+        cairo_font_extents(measure, &extents);
+        bool measured = cairo_status(measure) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(measure);
+        // The ink's box, rounded out and widened by what a glyph's edge may bleed into.
+        constexpr double Margin = 3;
+        double baseline = fractionY + extents.ascent;
+        double left = std::floor(fractionX + ink.x_bearing) - Margin;
+        double top = std::floor(baseline + ink.y_bearing) - Margin;
+        double right = std::ceil(fractionX + ink.x_bearing + ink.width) + Margin;
+        double bottom = std::ceil(baseline + ink.y_bearing + ink.height) + Margin;
+        constexpr double MaxSide = 4096;
+        if (!measured || !(right - left <= MaxSide && bottom - top <= MaxSide)) {
+            return false;
+        }
+        cairo_surface_t* image =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(right - left), int(bottom - top));
+        cairo_t* cr = cairo_create(image);
+        SelectFont(cr, font);
+        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+        cairo_move_to(cr, fractionX - left, baseline - top);
+        cairo_show_text(cr, utf8.c_str());
+        bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(cr);
+        cairo_surface_flush(image);
+        if (!drawn) {
+            cairo_surface_destroy(image);
+            return false;
+        }
+        image = TrimmedToInk(image, left, top);
+        if (labels.size() >= MaxLabels) {
+            labels.clear();
+        }
+        found = labels
+                    .emplace(key, DrawnLabel{std::shared_ptr<cairo_surface_t>(image, cairo_surface_destroy),
+                                             int(left), int(top)})
+                    .first;
+    }
+    DrawnLabel const& label = found->second;
+    if (!label.image) {
+        return true; // no ink (spaces)
+    }
+    int atX = int(wholeX) + label.left, atY = int(wholeY) + label.top;
+    cairo_new_path(cr_); // as drawing the text through cairo leaves it
+    return PaintPixelsAt(label.image.get(),
+                         PixelRect{atX, atY, atX + cairo_image_surface_get_width(label.image.get()),
+                                   atY + cairo_image_surface_get_height(label.image.get())});
+}
+
 void Canvasor::DrawText(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color) {
+    if (DrawTextPixels(utf8, p, font, color)) {
+        return;
+    }
     ApplyClip();
     KnownFont& known = SelectFont(cr_, font);
     // In a space that is only moved, the ascent is the one found the first time (not by a context

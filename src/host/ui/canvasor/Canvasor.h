@@ -118,6 +118,9 @@ private:
     // to the level as cairo would; false when cairo must draw it (as for FillPixels, or another
     // kind of image, or another size).
     bool PaintPixels(cairo_surface_t* source, RectF const& rect);
+    // A label laid into the pixels as cairo drew it once before at the same fraction of a pixel;
+    // false when cairo must draw it (as for FillPixels).
+    bool DrawTextPixels(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color);
     // A rectangle of whole device pixels, from its left and top edges to (not including) its right
     // and bottom ones; empty when they do not lie that way round.
     struct PixelRect {
@@ -135,6 +138,9 @@ private:
     // pixels; nothing otherwise. Moved to the nearest whole pixels first when asked, as cairo puts
     // an image drawn at its own size.
     std::optional<PixelRect> OnWholePixels(RectF const& rect, bool nearest = false) const;
+    // PaintPixels of an ARGB image (one pixel per unit) at whole device pixels already found, as
+    // large as the image, in an exact state.
+    bool PaintPixelsAt(cairo_surface_t* source, PixelRect const& at);
 
     // What the canvas knows of cairo's state. Most drawing is rectangles on whole pixels under a
     // translation, clipped to whole-pixel rectangles (a node's bounds): while that holds ("exact"),
