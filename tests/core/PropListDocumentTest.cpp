@@ -244,6 +244,22 @@ TEST(PropListDocument, EveryByteIsEscapedAsItsOwnRuleSaysAtAnyPlaceInALongText) 
     std::string escaped = "kept";
     orvcore::proplist::detail::AppendEscaped(text, escaped);
     EXPECT_EQ(escaped, "kept" + reference(text));
+    // Text that is all references, each as long as a reference gets, after whatever the writer
+    // already gathered (nothing, a little, up to the last byte of its room).
+    for (char dense : {'&', '\x1f'}) {
+        std::string const all(3000, dense);
+        for (std::size_t held : {0u, 1u, 4000u, 4095u}) {
+            std::string out;
+            {
+                orvcore::proplist::detail::TextBuffer buffer(out);
+                std::string const before(held, 'h');
+                buffer.append(before.data(), before.size());
+                orvcore::proplist::detail::AppendEscaped(all, buffer);
+                buffer.Flush();
+            }
+            EXPECT_EQ(out, std::string(held, 'h') + reference(all)) << held;
+        }
+    }
 }
 
 TEST(PropListDocument, FragmentsNestInsideTextValues) {

@@ -484,8 +484,9 @@ TEST(CanvasShortcuts, LabelsLaidStraightIntoThePixelsLookAsCairoDrawsThem) {
     // Two texts in two fonts and in an opaque and a translucent colour, each at every quarter pixel
     // across and at two heights (the rows that differ only in colour share them), some cut by
     // clips, over a partly translucent background; all of them again half a pixel lower; then so
-    // many other labels that what was kept is dropped, and the first ones once more. Against the
-    // same drawn by a canvas that leaves everything to cairo.
+    // many other labels that what was kept is dropped, and the first ones once more; glyphs that
+    // overhang, and a label without ink in the middle of a path. Against the same drawn by a
+    // canvas that leaves everything to cairo.
     Font const bold{"DejaVu Sans", 13, true};
     ColorRGBA const translucent(0.9f, 0.5f, 0.2f, 0.55f);
     auto labels = [&](Canvasor& c, float left, float down) {
@@ -496,13 +497,18 @@ TEST(CanvasShortcuts, LabelsLaidStraightIntoThePixelsLookAsCairoDrawsThem) {
                     float top = down + 3 + 19.0f * float(row) + 0.5f * float(row / 2 % 2);
                     for (int quarter = 0; quarter < 4; ++quarter) {
                         float x = left + 47.25f * float(quarter);
+                        // On whole pixels, clips leave the label to the canvas: one cuts its end,
+                        // one its top and bottom, one its start.
+                        float wholeX = std::floor(x), wholeY = std::floor(top);
                         c.Save();
-                        c.Translate(x, top);
                         if (quarter == 1) {
-                            c.ClipRect(RectF(0, 0, 20, 18)); // cuts the label's end
+                            c.ClipRect(RectF(wholeX, wholeY, 20, 18));
                         } else if (quarter == 2) {
-                            c.ClipRect(RectF(-3, 0, 60, 9)); // and its lower half
+                            c.ClipRect(RectF(wholeX - 3, wholeY + 6, 60, 5));
+                        } else if (quarter == 3) {
+                            c.ClipRect(RectF(wholeX + 6, wholeY, 60, 18));
                         }
+                        c.Translate(x, top);
                         c.DrawText(text, PointF(0, 0), font, color);
                         c.Restore();
                     }
@@ -518,6 +524,16 @@ TEST(CanvasShortcuts, LabelsLaidStraightIntoThePixelsLookAsCairoDrawsThem) {
             c.DrawText(std::to_string(i), PointF(215 + float(i % 10) * 0.1f, 200), Font(), Ink);
         }
         labels(c, 2, 160.75f);
+        // Glyphs that reach beyond their advance, in a large font, partly off the image.
+        Font const large{"DejaVu Sans", 31, false};
+        c.DrawText("fj AVAW", PointF(-7.25f, 296.5f), large, Ink);
+        c.DrawText("gjff", PointF(360.75f, 310.25f), large, translucent);
+        // A label without ink ends the path begun before it, as cairo's drawing of text does.
+        c.MoveTo(PointF(300, 250));
+        c.LineTo(PointF(390, 280));
+        c.DrawText(" ", PointF(310, 250), Font(), Ink);
+        c.LineTo(PointF(300, 280));
+        c.Stroke(canvasor::Pen{2, Red});
     };
     Image fast(400, 330), plain(400, 330), before(400, 330);
     for (Image* image : {&fast, &plain, &before}) {

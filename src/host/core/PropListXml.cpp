@@ -76,6 +76,7 @@ char* EscapeInto(std::string_view text, char* dst) {
 
 void AppendEscaped(std::string_view text, TextBuffer& out) {
     constexpr std::size_t Piece = TextBuffer::Capacity / LongestReference;
+    static_assert(Piece * LongestReference <= TextBuffer::Capacity, "a piece's references fit the room");
     for (std::size_t at = 0; at < text.size(); at += Piece) {
         std::string_view piece = text.substr(at, Piece);
         char* room = out.Room(piece.size() * LongestReference);

@@ -11,6 +11,7 @@
 // and even NUL survives. Bytes from 0x80 up are written as they are.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -65,6 +66,7 @@ public:
     // Room for up to `length` (at most Capacity) bytes written in place, then Commit of how many
     // were: for a writer whose output is many small pieces of one loop.
     char* Room(std::size_t length) {
+        assert(length <= Capacity && "more room than the buffer has");
         if (length > Capacity - used_) {
             Flush();
         }

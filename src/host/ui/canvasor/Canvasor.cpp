@@ -512,14 +512,15 @@ namespace {
 // A label as cairo draws it on a clear image, at a given fraction of a pixel from the image's whole
 // pixels: the text's colour already laid over each pixel as the glyphs cover it.
 struct DrawnLabel {
-    std::shared_ptr<cairo_surface_t> image;
-    int left = 0, top = 0; // the image's corner from the whole pixel at or before the text's origin
+    std::shared_ptr<cairo_surface_t> image; // null for a label without ink
+    int left = 0, top = 0;  // the image's corner from the whole pixel at or before the text's origin
+    bool cairoOnly = false; // laid over the pixels it would not look as cairo draws it
 };
 
 // The part of a label's image that holds ink, moving its corner (left, top) along; null when it
 // holds none. Every label is laid into the pixels at every paint, and the room left around the ink
 // for whatever a glyph's edge may bleed into would be most of what is laid.
-cairo_surface_t* TrimmedToInk(cairo_surface_t* image, double& left, double& top) {
+cairo_surface_t* TrimmedToInk(cairo_surface_t* image, double& left, double& top, bool& touchesEdge) {
     int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
     int stride = cairo_image_surface_get_stride(image);
     unsigned char const* data = cairo_image_surface_get_data(image);
@@ -537,6 +538,7 @@ cairo_surface_t* TrimmedToInk(cairo_surface_t* image, double& left, double& top)
             }
         }
     }
+    touchesEdge = inkLeft == 0 || inkTop == 0 || inkRight == width || inkBottom == height;
     cairo_surface_t* trimmed = nullptr;
     if (inkLeft < inkRight) {
         trimmed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, inkRight - inkLeft, inkBottom - inkTop);
@@ -559,6 +561,95 @@ cairo_surface_t* TrimmedToInk(cairo_surface_t* image, double& left, double& top)
     return trimmed;
 }
 
+// One pixel to measure text on: measuring needs a context, which needs a surface.
+Image& MeasuringImage() {
+    static Image scratch(1, 1);
+    return scratch;
+}
+
+// Draws text with cairo at (x, baseline) onto a clear image of the given size, or onto an opaque
+// white one; null when cairo fails.
+cairo_surface_t* DrawnText(std::string const& utf8, Font const& font, ColorRGBA const& color, int width,
+                           int height, double x, double baseline, bool onWhite) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(image);
+    if (onWhite) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+    }
+    SelectFont(cr, font);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, utf8.c_str());
+    bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_flush(image);
+    if (!drawn) {
+        cairo_surface_destroy(image);
+        return nullptr;
+    }
+    return image;
+}
+
+// A label as it is kept: drawn at the given fractions of a pixel, trimmed to its ink. It is marked
+// for cairo alone when laying it over the pixels would not give what cairo draws: when its glyphs
+// carry a coverage per colour channel (subpixel antialiasing, which the user's font settings may
+// ask for), seen by laying it over white beside the same text drawn on white; or when its ink
+// reaches the edge of the room measured for it. Nothing when cairo fails.
+std::optional<DrawnLabel> DrawLabel(std::string const& utf8, Font const& font, ColorRGBA const& color,
+                                    double fractionX, double fractionY) {
+    cairo_t* measure = cairo_create(MeasuringImage().Surface());
+    SelectFont(measure, font);
+    cairo_text_extents_t ink;
+    cairo_text_extents(measure, utf8.c_str(), &ink);
+    cairo_font_extents_t extents;
+    cairo_font_extents(measure, &extents);
+    bool measured = cairo_status(measure) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(measure);
+    // The ink's box, rounded out and widened by what a glyph's edge may bleed into.
+    constexpr double Margin = 3, MaxSide = 4096, Limit = 1 << 20;
+    double baseline = fractionY + extents.ascent;
+    double left = std::floor(fractionX + ink.x_bearing) - Margin;
+    double top = std::floor(baseline + ink.y_bearing) - Margin;
+    double right = std::ceil(fractionX + ink.x_bearing + ink.width) + Margin;
+    double bottom = std::ceil(baseline + ink.y_bearing + ink.height) + Margin;
+    if (!measured || !(std::fabs(left) < Limit && std::fabs(top) < Limit && right - left <= MaxSide &&
+                       bottom - top <= MaxSide)) {
+        return std::nullopt;
+    }
+    int width = int(right - left), height = int(bottom - top);
+    cairo_surface_t* image =
+        DrawnText(utf8, font, color, width, height, fractionX - left, baseline - top, false);
+    cairo_surface_t* onWhite =
+        DrawnText(utf8, font, color, width, height, fractionX - left, baseline - top, true);
+    if (!image || !onWhite) {
+        cairo_surface_destroy(image);
+        cairo_surface_destroy(onWhite);
+        return std::nullopt;
+    }
+    DrawnLabel label;
+    auto const* laid = reinterpret_cast<std::uint32_t const*>(cairo_image_surface_get_data(image));
+    auto const* drawn = reinterpret_cast<std::uint32_t const*>(cairo_image_surface_get_data(onWhite));
+    std::size_t const rowPixels = std::size_t(cairo_image_surface_get_stride(image)) / sizeof *laid;
+    for (int y = 0; y < height && !label.cairoOnly; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::size_t at = std::size_t(y) * rowPixels + std::size_t(x);
+            if (Over(laid[at], 0xffffffffu) != drawn[at]) {
+                label.cairoOnly = true;
+                break;
+            }
+        }
+    }
+    cairo_surface_destroy(onWhite);
+    bool touchesEdge = false;
+    image = TrimmedToInk(image, left, top, touchesEdge);
+    label.cairoOnly = label.cairoOnly || touchesEdge;
+    label.image = std::shared_ptr<cairo_surface_t>(image, cairo_surface_destroy);
+    label.left = int(left);
+    label.top = int(top);
+    return label;
+}
+
 } // namespace
 
 bool Canvasor::DrawTextPixels(std::string const& utf8, PointF p, Font const& font, ColorRGBA const& color) {
@@ -573,12 +664,13 @@ bool Canvasor::DrawTextPixels(std::string const& utf8, PointF p, Font const& fon
     }
     double wholeX = std::floor(x), wholeY = std::floor(y);
     double fractionX = x - wholeX, fractionY = y - wholeY;
-    // cairo puts each glyph on the whole pixel nearest its place, so a label drawn at the same
-    // fraction of a pixel is the same label wherever it lands. Tabs show a few names in a few
-    // colours over and over: each is drawn once, and laid into the pixels after that. The labels
-    // are dropped all at once when there are too many; UI thread only.
+    // cairo puts each glyph on whole pixels, so a label drawn at the same fraction of a pixel is
+    // the same label wherever it lands. Tabs show a few names in a few colours over and over: each
+    // is drawn once, and laid into the pixels after that. The labels are dropped all at once when
+    // there are too many or they grow too large; UI thread only.
     static std::unordered_map<std::string, DrawnLabel> labels;
-    constexpr std::size_t MaxLabels = 512;
+    static std::size_t labelPixels = 0;
+    constexpr std::size_t MaxLabels = 512, MaxLabelPixels = std::size_t(1) << 21;
     static std::string key; // reused, so that a look-up allocates nothing
     key.clear();
     AppendFontKey(key, font);
@@ -588,55 +680,30 @@ bool Canvasor::DrawTextPixels(std::string const& utf8, PointF p, Font const& fon
     key += utf8;
     auto found = labels.find(key);
     if (found == labels.end()) {
-        static Image scratch(1, 1);
-        cairo_t* measure = cairo_create(scratch.Surface());
-        SelectFont(measure, font);
-        cairo_text_extents_t ink;
-        cairo_text_extents(measure, utf8.c_str(), &ink);
-        cairo_font_extents_t extents;
-        cairo_font_extents(measure, &extents);
-        bool measured = cairo_status(measure) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(measure);
-        // The ink's box, rounded out and widened by what a glyph's edge may bleed into.
-        constexpr double Margin = 3;
-        double baseline = fractionY + extents.ascent;
-        double left = std::floor(fractionX + ink.x_bearing) - Margin;
-        double top = std::floor(baseline + ink.y_bearing) - Margin;
-        double right = std::ceil(fractionX + ink.x_bearing + ink.width) + Margin;
-        double bottom = std::ceil(baseline + ink.y_bearing + ink.height) + Margin;
-        constexpr double MaxSide = 4096;
-        if (!measured || !(right - left <= MaxSide && bottom - top <= MaxSide)) {
-            return false;
-        }
-        cairo_surface_t* image =
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(right - left), int(bottom - top));
-        cairo_t* cr = cairo_create(image);
-        SelectFont(cr, font);
-        cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-        cairo_move_to(cr, fractionX - left, baseline - top);
-        cairo_show_text(cr, utf8.c_str());
-        bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_flush(image);
+        std::optional<DrawnLabel> drawn = DrawLabel(utf8, font, color, fractionX, fractionY);
         if (!drawn) {
-            cairo_surface_destroy(image);
             return false;
         }
-        image = TrimmedToInk(image, left, top);
-        if (labels.size() >= MaxLabels) {
+        std::size_t pixels = drawn->image
+                                 ? std::size_t(cairo_image_surface_get_width(drawn->image.get())) *
+                                       std::size_t(cairo_image_surface_get_height(drawn->image.get()))
+                                 : 0;
+        if (labels.size() >= MaxLabels || labelPixels + pixels > MaxLabelPixels) {
             labels.clear();
+            labelPixels = 0;
         }
-        found = labels
-                    .emplace(key, DrawnLabel{std::shared_ptr<cairo_surface_t>(image, cairo_surface_destroy),
-                                             int(left), int(top)})
-                    .first;
+        labelPixels += pixels;
+        found = labels.emplace(key, std::move(*drawn)).first;
     }
     DrawnLabel const& label = found->second;
+    if (label.cairoOnly) {
+        return false;
+    }
+    cairo_new_path(cr_); // as drawing the text through cairo leaves it
     if (!label.image) {
-        return true; // no ink (spaces)
+        return true; // no ink (spaces, a clear colour)
     }
     int atX = int(wholeX) + label.left, atY = int(wholeY) + label.top;
-    cairo_new_path(cr_); // as drawing the text through cairo leaves it
     return PaintPixelsAt(label.image.get(),
                          PixelRect{atX, atY, atX + cairo_image_surface_get_width(label.image.get()),
                                    atY + cairo_image_surface_get_height(label.image.get())});
@@ -697,8 +764,7 @@ TextMetrics Canvasor::Measure(std::string const& utf8, Font const& font) {
     if (auto found = measured.find(key); found != measured.end()) {
         return found->second;
     }
-    static Image scratch(1, 1);
-    Canvasor c(scratch);
+    Canvasor c(MeasuringImage());
     TextMetrics metrics = c.MeasureText(utf8, font);
     if (measured.size() >= MaxMeasured) {
         measured.clear();
