@@ -538,7 +538,8 @@ cairo_surface_t* TrimmedToInk(cairo_surface_t* image, double& left, double& top,
             }
         }
     }
-    touchesEdge = inkLeft == 0 || inkTop == 0 || inkRight == width || inkBottom == height;
+    touchesEdge =
+        inkLeft < inkRight && (inkLeft == 0 || inkTop == 0 || inkRight == width || inkBottom == height);
     cairo_surface_t* trimmed = nullptr;
     if (inkLeft < inkRight) {
         trimmed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, inkRight - inkLeft, inkBottom - inkTop);
@@ -644,6 +645,10 @@ std::optional<DrawnLabel> DrawLabel(std::string const& utf8, Font const& font, C
     bool touchesEdge = false;
     image = TrimmedToInk(image, left, top, touchesEdge);
     label.cairoOnly = label.cairoOnly || touchesEdge;
+    if (label.cairoOnly) {
+        cairo_surface_destroy(image); // only the mark is kept
+        image = nullptr;
+    }
     label.image = std::shared_ptr<cairo_surface_t>(image, cairo_surface_destroy);
     label.left = int(left);
     label.top = int(top);
