@@ -669,10 +669,10 @@ bool Canvasor::DrawTextPixels(std::string const& utf8, PointF p, Font const& fon
     }
     double wholeX = std::floor(x), wholeY = std::floor(y);
     double fractionX = x - wholeX, fractionY = y - wholeY;
-    // cairo puts each glyph on whole pixels, so a label drawn at the same fraction of a pixel is
-    // the same label wherever it lands. Tabs show a few names in a few colours over and over: each
-    // is drawn once, and laid into the pixels after that. The labels are dropped all at once when
-    // there are too many or they grow too large; UI thread only.
+    // cairo draws text moved by whole pixels as the same pixels moved, so a label drawn at the
+    // same fraction of a pixel is the same label wherever it lands. Tabs show a few names in a few
+    // colours over and over: each is drawn once, and laid into the pixels after that. The labels are dropped
+    // all at once when there are too many or they grow too large; UI thread only.
     static std::unordered_map<std::string, DrawnLabel> labels;
     static std::size_t labelPixels = 0;
     constexpr std::size_t MaxLabels = 512, MaxLabelPixels = std::size_t(1) << 21;
