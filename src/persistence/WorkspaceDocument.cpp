@@ -22,6 +22,7 @@
 #include "workspace/Workspace.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <set>
@@ -46,7 +47,13 @@ constexpr StaticPlace StaticPlaces[] = {{LayoutManager::Top, "HasToolBar", "Tool
                                         {LayoutManager::Bottom, "HasStatBar", "StatBarTabType"}};
 
 std::string Numbered(char const* prefix, std::size_t index) {
-    return prefix + std::to_string(index);
+    // Made for every tab of every frame saved or restored: the digits go straight after the prefix
+    // rather than into a string of their own that the prefix is then put in front of.
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string key(prefix);
+    key.append(digits, end);
+    return key;
 }
 
 // --- Saving ---
