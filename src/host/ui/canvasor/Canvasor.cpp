@@ -509,6 +509,10 @@ KnownFont& SelectFont(cairo_t* cr, Font const& font) {
 
 namespace {
 
+// How far from the origin, in device pixels, a label's place and corner may lie: well within an
+// int once added together.
+constexpr double LabelLimit = 1 << 20;
+
 // A label as cairo draws it on a clear image, at a given fraction of a pixel from the image's whole
 // pixels: the text's colour already laid over each pixel as the glyphs cover it.
 struct DrawnLabel {
@@ -608,14 +612,14 @@ std::optional<DrawnLabel> DrawLabel(std::string const& utf8, Font const& font, C
     bool measured = cairo_status(measure) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(measure);
     // The ink's box, rounded out and widened by what a glyph's edge may bleed into.
-    constexpr double Margin = 3, MaxSide = 4096, Limit = 1 << 20;
+    constexpr double Margin = 3, MaxSide = 4096;
     double baseline = fractionY + extents.ascent;
     double left = std::floor(fractionX + ink.x_bearing) - Margin;
     double top = std::floor(baseline + ink.y_bearing) - Margin;
     double right = std::ceil(fractionX + ink.x_bearing + ink.width) + Margin;
     double bottom = std::ceil(baseline + ink.y_bearing + ink.height) + Margin;
-    if (!measured || !(std::fabs(left) < Limit && std::fabs(top) < Limit && right - left <= MaxSide &&
-                       bottom - top <= MaxSide)) {
+    if (!measured || !(std::fabs(left) < LabelLimit && std::fabs(top) < LabelLimit &&
+                       right - left <= MaxSide && bottom - top <= MaxSide)) {
         return std::nullopt;
     }
     int width = int(right - left), height = int(bottom - top);
@@ -663,16 +667,15 @@ bool Canvasor::DrawTextPixels(std::string const& utf8, PointF p, Font const& fon
         return false;
     }
     double x = double(p.x) + state.tx, y = double(p.y) + state.ty;
-    constexpr double Limit = 1 << 20;
-    if (!(std::fabs(x) < Limit && std::fabs(y) < Limit)) {
+    if (!(std::fabs(x) < LabelLimit && std::fabs(y) < LabelLimit)) {
         return false;
     }
     double wholeX = std::floor(x), wholeY = std::floor(y);
     double fractionX = x - wholeX, fractionY = y - wholeY;
     // cairo draws text moved by whole pixels as the same pixels moved, so a label drawn at the
     // same fraction of a pixel is the same label wherever it lands. Tabs show a few names in a few
-    // colours over and over: each is drawn once, and laid into the pixels after that. The labels are dropped
-    // all at once when there are too many or they grow too large; UI thread only.
+    // colours over and over: each is drawn once, and laid into the pixels after that. The labels
+    // are dropped all at once when there are too many or they grow too large; UI thread only.
     static std::unordered_map<std::string, DrawnLabel> labels;
     static std::size_t labelPixels = 0;
     constexpr std::size_t MaxLabels = 512, MaxLabelPixels = std::size_t(1) << 21;
