@@ -23,7 +23,7 @@ done
 for file in cmake/orvworkspace/orvworkspaceConfig.cmake cmake/orvworkspace/orvworkspaceConfigVersion.cmake; do
     [ -e "$libdir/$file" ] || fail "not installed: $libdir/$file"
 done
-if find "$work/prefix/include" -path "*/internal/*" | grep -q .; then
+if [ -n "$(find "$work/prefix/include" -path "*/internal/*")" ]; then
     fail "internal headers were installed"
 fi
 

@@ -29,9 +29,9 @@ check diff.golden 1 diff floating-maximised.xml rearranged.xml
 "$orvws" diff rearranged.xml rearranged.xml >/dev/null || { echo "a document differs from itself"; failed=1; }
 
 # The other commands through the program itself: help, a picture, a folder report, usage errors.
-"$orvws" --help | grep -q "^commands:" || { echo "orvws --help names no commands"; failed=1; }
+grep -q "^commands:" <<<"$("$orvws" --help)" || { echo "orvws --help names no commands"; failed=1; }
 for command in dump validate diff manager render; do
-    "$orvws" help "$command" | grep -q "^usage: orvws $command" || { echo "no help for $command"; failed=1; }
+    grep -q "^usage: orvws $command" <<<"$("$orvws" help "$command")" || { echo "no help for $command"; failed=1; }
 done
 work="$(mktemp -d)"
 "$orvws" render floating-maximised.xml -o "$work/picture.png" --size 1920x1080 >/dev/null \

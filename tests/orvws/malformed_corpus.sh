@@ -11,7 +11,9 @@ status=$?
 [ "$status" -eq 2 ] || { echo "validate exited $status, not 2"; echo "$output"; exit 1; }
 [ "$(printf '%s\n' "$output" | wc -l)" -eq "${#files[@]}" ] || { echo "not one line per file:"; echo "$output"; exit 1; }
 for file in "${files[@]}"; do
-    printf '%s\n' "$output" | grep -qF "$file: unreadable: " || { echo "no verdict for $file"; echo "$output"; exit 1; }
+    # Not a pipe into grep -q: grep stops at the first match, the writer then dies of SIGPIPE, and
+    # pipefail would count that as no match.
+    grep -qF "$file: unreadable: " <<<"$output" || { echo "no verdict for $file"; echo "$output"; exit 1; }
 done
 err="$(mktemp)"
 "$orvws" dump "${files[0]}" >/dev/null 2>"$err"
