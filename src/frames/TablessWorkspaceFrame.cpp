@@ -80,7 +80,7 @@ void TablessWorkspaceFrame::GetSnapSizes(std::vector<PointT>& sizes) const {
     }
 }
 
-void TablessWorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> const& panel) {
+void TablessWorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel>& panel) {
     if (!panel) {
         return;
     }

@@ -39,7 +39,7 @@ public:
     TabPanel* GetTab() const { return panel_.get(); }
     boost::intrusive_ptr<TabPanel> DetachTabPanel(long index) override;
     // The panel replaces any previous one.
-    virtual void AddTab(boost::intrusive_ptr<TabPanel> const& panel);
+    virtual void AddTab(boost::intrusive_ptr<TabPanel>& panel);
     virtual TabPanel* AddTab(std::string const& tabType);
 
     bool IsGripperShown() const { return gripperShown_; }

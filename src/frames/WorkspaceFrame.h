@@ -48,25 +48,30 @@ public:
     void ConvertTabToFrameSizeIgnoreScrollbar(PointT& size) const;
     void ConvertFrameToTabSizeIgnoreScrollbar(PointT& size) const;
     RectT GetTabPanelRect() const override;
-    RectT GetTabWellRect() const;
 
-    void AddTab(boost::intrusive_ptr<TabPanel> panel, long index, bool select);
-    void AddTab(boost::intrusive_ptr<TabPanel> panel, bool select) {
-        AddTab(std::move(panel), GetTabCount(), select);
-    }
+    // --- The frame's own slots, in order ---
+    // At the end of the tabs.
+    virtual void AddTab(boost::intrusive_ptr<TabPanel> panel, bool select);
+    virtual void AddTab(boost::intrusive_ptr<TabPanel> panel, long index, bool select);
     // A new panel of a type from its creator; null when there is none.
-    TabPanel* AddTab(std::string const& tabType, bool select);
+    virtual TabPanel* AddTab(std::string const& tabType, bool select);
     // Moves the other frame's tabs here (in order), then its removed and hidden tabs.
-    void AddTabs(WorkspaceFrame* other);
-    void AddTabs(std::vector<boost::intrusive_ptr<TabPanel>> const& panels);
-    void AddTabs(std::vector<std::string> const& tabTypes);
+    virtual void AddTabs(WorkspaceFrame* other);
+    virtual void AddTabs(std::vector<boost::intrusive_ptr<TabPanel>> panels);
+    virtual void AddTabs(std::vector<std::string>& tabTypes);
+    virtual void RemoveAllTabs(bool obliteratingOnly);
+    virtual void RemoveOtherSimilarTabs(long index, bool obliteratingOnly);
+    virtual void BringTabToFront(TabPanel* panel);
+    virtual void BringTabToFront(long index);
+    virtual void MoveTabPanel(long from, long to);
+    virtual RectT GetTabWellRect() const;
+    // A tab's item rectangle in frame coordinates, rounded down.
+    virtual bool GetTabRect(long index, RectT& out) const;
+    // The tab well's gestures.
+    virtual void HandleTabItemAction(int action, long index, RectT const* rect);
+
     // The tab index of a panel, or -1.
     long IndexOf(TabPanel const* panel) const;
-    void BringTabToFront(long index);
-    void BringTabToFront(TabPanel* panel);
-    void MoveTabPanel(long from, long to);
-    // A tab's item rectangle in frame coordinates, rounded down.
-    bool GetTabRect(long index, RectT& out) const;
     bool GetTabIndexFromPos(PointT const& global, long& index) const;
     // Every tab's rectangle (frame coordinates), in tab order.
     std::vector<RectT> GetTabRects() const;
@@ -85,7 +90,6 @@ public:
 
     // --- Closing ---
     bool AllowFrameClose() const;
-    void RemoveAllTabs(bool obliteratingOnly);
     // Keeps what reopening a closed panel here needs: the panel itself, or its type and state.
     void CacheTabData(boost::intrusive_ptr<TabPanel> const& panel, bool keepPanel);
     bool HasHiddenTabs() const { return !hiddenTabs_.empty(); }
@@ -103,7 +107,6 @@ public:
 
     // Whether every other panel of the workspace of this tab's type may close (and there is one).
     bool AllowCloseOtherSimilar(long index) const;
-    void RemoveOtherSimilarTabs(long index, bool obliteratingOnly);
 
     // --- Flyout menu ---
     // The frame's commands; a panel's own commands are positive numbers.
@@ -137,8 +140,6 @@ public:
     // The nearest shown frame beside this one, or null.
     WorkspaceFrame* GetNearestVisibleSibling(long& side) const;
 
-    // The tab well's gestures.
-    void HandleTabItemAction(int action, long index, RectT const* rect);
     void SetTabMargin(float margin);
     void RestoreDefaultMargin();
 

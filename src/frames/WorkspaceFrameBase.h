@@ -45,6 +45,8 @@ public:
     virtual bool TabsAreReorderable() const { return false; }
     // 0: tabs along the top; 1: along the side.
     virtual int GetTabPosition() const { return 0; }
+    // The frame's border: colour 284 along its edges (290 while it holds the focus) on 293.
+    virtual void DrawBorders(canvasor::Canvasor* c);
     virtual void ConvertTabToFrameSize(PointT& size) const;
     virtual void ConvertFrameToTabSize(PointT& size) const;
 
@@ -63,8 +65,6 @@ public:
     Frame* GetLMFrame() { return &frame_; }
     Frame const* GetLMFrame() const { return &frame_; }
 
-    // The frame's border: colour 284 along its edges (290 while it holds the focus) on 293.
-    virtual void DrawBorders(canvasor::Canvasor* c);
     void UI_Draw(canvasor::Canvasor& c) override;
     void UI_FocusChanged(int reason) override;
     // Showing or hiding a frame changes what it reports to its layout, which is told.

@@ -53,6 +53,10 @@ long WorkspaceFrame::IndexOf(TabPanel const* panel) const {
     return -1;
 }
 
+void WorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> panel, bool select) {
+    AddTab(std::move(panel), GetTabCount(), select);
+}
+
 void WorkspaceFrame::AddTab(boost::intrusive_ptr<TabPanel> panel, long index, bool select) {
     if (!panel) {
         return;
@@ -95,14 +99,14 @@ TabPanel* WorkspaceFrame::AddTab(std::string const& tabType, bool select) {
     return panel.get();
 }
 
-void WorkspaceFrame::AddTabs(std::vector<boost::intrusive_ptr<TabPanel>> const& panels) {
+void WorkspaceFrame::AddTabs(std::vector<boost::intrusive_ptr<TabPanel>> panels) {
     UI_TabWell::Batch batch(*GetTabWell());
     for (auto const& panel : panels) {
         AddTab(panel, GetTabCount(), true);
     }
 }
 
-void WorkspaceFrame::AddTabs(std::vector<std::string> const& tabTypes) {
+void WorkspaceFrame::AddTabs(std::vector<std::string>& tabTypes) {
     UI_TabWell::Batch batch(*GetTabWell());
     for (std::string const& type : tabTypes) {
         AddTab(type, true);
@@ -125,7 +129,7 @@ void WorkspaceFrame::AddTabs(WorkspaceFrame* other) {
             moved.push_back(other->DetachTabPanel(0));
         }
     }
-    AddTabs(moved);
+    AddTabs(std::move(moved));
 }
 
 boost::intrusive_ptr<TabPanel> WorkspaceFrame::DetachTabPanel(long index) {

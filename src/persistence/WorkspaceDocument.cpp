@@ -308,7 +308,11 @@ struct Restorer {
     }
 
     void RestoreFrame(Splitter* parent, PropList const& list, bool leftOrTop) {
-        boost::intrusive_ptr<WorkspaceFrame> frame = window.CreateWorkspaceFrame();
+        // A window without frames yet (a new one) makes its frames over its whole area; one that
+        // holds its old tree until the new one is installed makes them without area.
+        boost::intrusive_ptr<WorkspaceFrame> frame =
+            window.GetRootFrame() ? window.CreateWorkspaceFrame()
+                                  : window.CreateWorkspaceFrame(LocalLayoutRect(window));
         try {
             FillFrame(frame, parent, list, leftOrTop);
         } catch (...) {
@@ -960,9 +964,8 @@ std::u16string GetWorkspaceUserName(PropList const& list) {
 }
 
 void SetMainWindowGlobalRect(PropList& list, RectT const& rect) {
-    std::string version;
     PropList* first = list.GetSubList("TopLevelFrame-0");
-    if (!list.GetValue("ORV_Wrkspce", version) || !first) {
+    if (!list.HasKey("ORV_Wrkspce") || !first) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
     }
     first->SetValue("SzPos", std::vector<std::int32_t>{rect.left, rect.top, rect.width, rect.height});
@@ -970,11 +973,12 @@ void SetMainWindowGlobalRect(PropList& list, RectT const& rect) {
 }
 
 std::vector<std::pair<std::int64_t, PropList const*>> WindowRecordsToRestore(PropList const& list) {
-    std::string version;
-    if (!list.GetValue("ORV_Wrkspce", version)) {
+    // A version of another kind than text is there all the same, and is not the one read here.
+    if (!list.HasKey("ORV_Wrkspce")) {
         orvcore::config::ThrowError(orvcore::config::errors::InvalidWorkspace);
     }
-    if (version != WorkspaceDocumentVersion) {
+    std::string version;
+    if (!list.GetValue("ORV_Wrkspce", version) || version != WorkspaceDocumentVersion) {
         orvcore::config::ThrowError(orvcore::config::errors::UnableToLoadWorkspace);
     }
     std::int32_t count = 0;

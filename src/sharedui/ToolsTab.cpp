@@ -82,6 +82,7 @@ void ToolsTab::AddItem(boost::intrusive_ptr<UI_InteractiveControlView> item) {
     nextX_ += toolWidth_;
     item->UI_Show(true);
     toolsContainer_->ChildPushBack(item);
+    ReportSnapSizes();
 }
 
 void ToolsTab::AddSeparator() {
@@ -90,11 +91,13 @@ void ToolsTab::AddSeparator() {
     nextX_ += 7.0f;
     divider->UI_Show(true);
     toolsContainer_->ChildPushBack(divider);
+    ReportSnapSizes();
 }
 
 float ToolsTab::AddSpace(float width) {
     float at = nextX_;
     nextX_ += width;
+    ReportSnapSizes();
     return at;
 }
 
@@ -103,6 +106,7 @@ void ToolsTab::RemoveAllItems() {
     activeButtonIndex_ = -1;
     activeToolID_ = -1;
     toolsContainer_->DeleteChildren();
+    ReportSnapSizes();
 }
 
 ToolPictureButton* ToolsTab::GetToolPictureButton(long index) {
@@ -127,6 +131,16 @@ UI_SubView* ToolsTab::GetToolsContainer() const {
 void ToolsTab::SetToolWidthHeight(float width, float height) {
     toolWidth_ = width;
     toolHeight_ = height;
+    ReportSnapSizes();
+}
+
+void ToolsTab::ReportSnapSizes() {
+    std::vector<orvui::ui::PointT> sizes;
+    DoGetSnapSizes(sizes);
+    if (sizes != reportedSnapSizes_) {
+        reportedSnapSizes_ = std::move(sizes);
+        SnapSizesChanged();
+    }
 }
 
 void ToolsTab::SetActiveToolID(long id) {

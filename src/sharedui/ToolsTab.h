@@ -109,7 +109,10 @@ protected:
     // The label's text width, rounded up.
     float GetWSPopupStaticSize() const;
     float GetWorkSpacePopupWidth() const { return workspacePopupWidth_; }
-    void SetWorkspacePopupWidth(float width) { workspacePopupWidth_ = width; }
+    void SetWorkspacePopupWidth(float width) {
+        workspacePopupWidth_ = width;
+        ReportSnapSizes();
+    }
 
 private:
     void DoGetSnapSizes(std::vector<orvui::ui::PointT>& sizes) const override;
@@ -120,6 +123,10 @@ private:
     void Relayout();
     // Keeps the flag; a control whose visibility changes starts small and the tab is laid out again.
     void ShowControl(ControlIndexType index, bool& shownFlag, bool show);
+    // The layout keeps what a frame reported until it is told otherwise (adding a frame elsewhere
+    // does not ask the frames it leaves in place again), so every change of what the tab reports is
+    // said: the row's length, the tools' height, the search box, the options and border mode.
+    void ReportSnapSizes();
 
     orvworkspace::workspace::ManagerBase& manager_;
     orvui::controls::UI_ControlView* suppliedPopup_;
@@ -136,6 +143,7 @@ private:
     long activeButtonIndex_ = -1;
     long activeToolID_ = -1;
     long previouslyActiveToolID_ = -1;
+    std::vector<orvui::ui::PointT> reportedSnapSizes_;
 };
 
 } // namespace orvworkspace::sharedui

@@ -185,6 +185,7 @@ void ToolsTab::RelayoutControls(RectF const& bounds) {
     toolsContainer_->UI_SetRect(GetControlRect(ToolsContainerControl, bounds));
     Place(WorkspacePopup, GetControlRect(WorkspacePopup, bounds), workspacePopupShown_);
     Place(LumoraButton, GetControlRect(LumoraButton, bounds), lumoraButtonShown_);
+    ReportSnapSizes(); // a control shown or hidden, the options or border mode changed
 }
 
 void ToolsTab::DoGetSnapSizes(std::vector<PointT>& sizes) const {

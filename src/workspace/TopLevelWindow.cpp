@@ -35,7 +35,7 @@ TopLevelWindow::TopLevelWindow(Workspace* workspace, OSEventFunction osEventFunc
     , layoutManager_(std::make_unique<LayoutManager>(this))
     , workspace_(workspace) {
     UI_SetNodeID("TopLevelWindow");
-    ConstructOSWindow();
+    TopLevelWindow::ConstructWindow(nullptr);
     if (osEventFunc) {
         UI_SetEventFunction(osEventFunc);
     }
@@ -50,12 +50,20 @@ TopLevelWindow::TopLevelWindow(Workspace* workspace, bool interim, RectT const* 
     , layoutManager_(std::make_unique<LayoutManager>(this))
     , workspace_(workspace) {
     UI_SetNodeID("TopLevelWindow");
-    TopLevelWindow* owner = workspace ? workspace->GetMainTopLevelWindow() : nullptr;
-    ConstructOSWindow(owner ? owner->GetPlatformWindow() : 0, rect ? *rect : DefaultRect);
+    TopLevelWindow::ConstructWindow(rect);
     if (osEventFunc) {
         UI_SetEventFunction(osEventFunc);
     }
     layoutManager_->SetContainingRect(ClientLocalRect());
+}
+
+void TopLevelWindow::ConstructWindow(RectT const* rect) {
+    if (main_) {
+        ConstructOSWindow();
+        return;
+    }
+    TopLevelWindow* owner = workspace_ ? workspace_->GetMainTopLevelWindow() : nullptr;
+    ConstructOSWindow(owner ? owner->GetPlatformWindow() : 0, rect ? *rect : DefaultRect);
 }
 
 TopLevelWindow::~TopLevelWindow() {
@@ -164,7 +172,8 @@ void TopLevelWindow::SetStaticElement(boost::intrusive_ptr<TabPanel> const& pane
     }
     RectT rect = ClientLocalRect();
     boost::intrusive_ptr<TablessWorkspaceFrame> frame = CreateTablessFrame(rect);
-    frame->AddTab(panel);
+    boost::intrusive_ptr<TabPanel> element = panel;
+    frame->AddTab(element);
     frame->UI_Show(true);
     ChildPushBack(frame);
     layoutManager_->SetStaticBorderFrame(frame->GetLMFrame(), rect, side, relayout);

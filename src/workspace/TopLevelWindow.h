@@ -44,6 +44,15 @@ public:
     long GetTabMinHeight() override;
     long GetTabMinWidth() override;
 
+    // Makes the platform window: the main window's over the host's application window, any other
+    // owned by the main window at the rectangle (the default one when null). The constructors call
+    // this class's own; as no call made during construction reaches a derived class, a host's
+    // override serves a host that makes the platform window again itself.
+    virtual void ConstructWindow(RectT const* rect);
+    // Moves an interim window so that the grip of what it carries (the front tab's gripper, or the
+    // flyout gripper for a whole frame) is centred under the pointer, kept on the pointer's monitor.
+    virtual void SetDragPosition(PointT const& point, bool wholeFrame);
+
     bool IsMain() const { return main_; }
     // A floating window is made with an empty title; it then takes the names of the panels its
     // frames show in front ("Effects", "Effects, Info"), so that a person can tell the windows
@@ -62,8 +71,7 @@ public:
     // --- Frames ---
     virtual boost::intrusive_ptr<WorkspaceFrame>
     CreateWorkspaceFrame(std::vector<boost::intrusive_ptr<TabPanel>>& panels);
-    virtual boost::intrusive_ptr<WorkspaceFrame>
-    CreateWorkspaceFrame(std::vector<std::string> const& tabTypes);
+    virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(std::vector<std::string>& tabTypes);
     virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(boost::intrusive_ptr<TabPanel> panel);
     virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(std::string const& tabType);
     virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(RectT const& rect);
@@ -73,7 +81,7 @@ public:
     virtual void SetRootFrame(boost::intrusive_ptr<WorkspaceFrame> frame, bool select);
     virtual WorkspaceFrame* CreateRootFrame(std::string const& tabType, bool select, bool show);
     virtual WorkspaceFrame* CreateRootFrame(boost::intrusive_ptr<TabPanel> panel, bool select);
-    virtual WorkspaceFrame* CreateRootFrame(std::vector<std::string> const& tabTypes, bool select);
+    virtual WorkspaceFrame* CreateRootFrame(std::vector<std::string>& tabTypes, bool select);
     virtual WorkspaceFrame* CreateRootFrame(std::vector<boost::intrusive_ptr<TabPanel>>& panels, bool select);
     // The first shown child frame; with none shown, the last child frame; null when there is none.
     virtual WorkspaceFrame* GetRootFrame() const;
@@ -89,7 +97,15 @@ public:
                                            TabPanel* front, LayoutManager::InsertionType side);
     // Takes a frame out of the layout and the window; one that still holds hidden panels is kept hidden
     // when its place is kept.
-    virtual void RemoveFrame(boost::intrusive_ptr<WorkspaceFrameBase> frame, bool keepPlace);
+    virtual void RemoveFrame(boost::intrusive_ptr<OS_WorkspaceFrame> frame, bool keepPlace);
+    // While a tab is dragged: an edge overlay when the point is on an allowed edge, else a frame
+    // overlay for frame; stored as this window's overlay (the previous one destroyed). Null, and no
+    // overlay, when neither applies.
+    virtual DropZoneOverlayWindow* CreateDropZoneOverlay(TabDragger* dragger, PointT const& point,
+                                                         WorkspaceFrame* frame);
+    virtual DropZoneOverlayWindow* CreateEdgeDropZoneOverlay(TabDragger* dragger, PointT const& point);
+    virtual DropZoneOverlayWindow* CreateFrameDropZoneOverlay(TabDragger* dragger, PointT const& point,
+                                                              WorkspaceFrame* frame);
     // A host's window answers true to offer mega zoom.
     virtual bool CanMegaZoom() const { return false; }
     bool UI_IsRootViewOpaque() const override;
@@ -139,22 +155,11 @@ public:
                                        std::vector<PointT>& outPolygon) const;
     void CalculateDropZoneExclusionsForEdges(RectT const& area, std::vector<long>& exclusions) const;
 
-    // --- Drop-zone overlays (while a tab is dragged) ---
-    // An edge overlay when the point is on an allowed edge, else a frame overlay for frame; stored as
-    // this window's overlay (the previous one destroyed). Null, and no overlay, when neither applies.
-    DropZoneOverlayWindow* CreateDropZoneOverlay(TabDragger* dragger, PointT const& point,
-                                                 WorkspaceFrame* frame);
-    DropZoneOverlayWindow* CreateEdgeDropZoneOverlay(TabDragger* dragger, PointT const& point);
-    DropZoneOverlayWindow* CreateFrameDropZoneOverlay(TabDragger* dragger, PointT const& point,
-                                                      WorkspaceFrame* frame);
+    // --- Drop-zone overlays (while a tab is dragged; made by the Create...DropZoneOverlay slots) ---
     void DestroyDropZoneOverlay();
     DropZoneOverlayWindow* GetDropZoneOverlay() const { return dropZoneOverlay_.get(); }
     EdgeDropZoneOverlayWindow* GetEdgeDropZoneOverlay() const;
     FrameDropZoneOverlayWindow* GetFrameDropZoneOverlay() const;
-
-    // Moves an interim window so that the grip of what it carries (the front tab's gripper, or the
-    // flyout gripper for a whole frame) is centred under the pointer, kept on the pointer's monitor.
-    void SetDragPosition(PointT const& point, bool wholeFrame);
 
     // The outer rectangle so that the root frame's front panel covers a screen rectangle.
     void SetToGlobalTabSize(RectT const& rect);

@@ -44,7 +44,7 @@ TopLevelWindow::CreateWorkspaceFrame(std::vector<boost::intrusive_ptr<TabPanel>>
 }
 
 boost::intrusive_ptr<WorkspaceFrame>
-TopLevelWindow::CreateWorkspaceFrame(std::vector<std::string> const& tabTypes) {
+TopLevelWindow::CreateWorkspaceFrame(std::vector<std::string>& tabTypes) {
     boost::intrusive_ptr<WorkspaceFrame> frame = CreateWorkspaceFrame();
     frame->AddTabs(tabTypes);
     return frame;
@@ -93,7 +93,7 @@ WorkspaceFrame* TopLevelWindow::CreateRootFrame(boost::intrusive_ptr<TabPanel> p
     return frame.get();
 }
 
-WorkspaceFrame* TopLevelWindow::CreateRootFrame(std::vector<std::string> const& tabTypes, bool select) {
+WorkspaceFrame* TopLevelWindow::CreateRootFrame(std::vector<std::string>& tabTypes, bool select) {
     boost::intrusive_ptr<WorkspaceFrame> frame = CreateWorkspaceFrame();
     SetRootFrame(frame, select);
     frame->AddTabs(tabTypes);
@@ -169,7 +169,9 @@ WorkspaceFrame* TopLevelWindow::AddTabbedFrame(WorkspaceFrameBase* beside,
     return frame.get();
 }
 
-void TopLevelWindow::RemoveFrame(boost::intrusive_ptr<WorkspaceFrameBase> frame, bool keepPlace) {
+void TopLevelWindow::RemoveFrame(boost::intrusive_ptr<OS_WorkspaceFrame> platformFrame, bool keepPlace) {
+    // Every frame a window holds is a workspace frame; any other platform frame is none of its own.
+    boost::intrusive_ptr<WorkspaceFrameBase> frame(dynamic_cast<WorkspaceFrameBase*>(platformFrame.get()));
     if (!frame) {
         return;
     }

@@ -210,6 +210,13 @@ TEST_F(WorkspaceDocument, OtherVersionsAreRefusedAndChangeNothing) {
         EXPECT_EQ(code(other), 102023) << version;
         EXPECT_FALSE(IsCompatibleVersion(other));
     }
+    // A version that is there but not a text is another version, not a missing one; a document with
+    // one can still be told where its first window opens.
+    PropList number = doc;
+    number.SetValue("ORV_Wrkspce", std::int32_t(12));
+    EXPECT_EQ(code(number), 102023);
+    EXPECT_FALSE(IsCompatibleVersion(number));
+    EXPECT_NO_THROW(SetMainWindowGlobalRect(number, RectT(10, 10, 500, 400)));
     PropList none = doc;
     none.RemoveValue("ORV_Wrkspce");
     EXPECT_EQ(code(none), 102022);
@@ -225,7 +232,8 @@ TEST_F(WorkspaceDocument, OtherVersionsAreRefusedAndChangeNothing) {
 
 TEST_F(WorkspaceDocument, FrontTabsAreClampedAndFramesWithoutCreatorsGiveWay) {
     BuildTwoFrames();
-    right->AddTabs(std::vector<std::string>{"mixer", "editor"});
+    std::vector<std::string> added{"mixer", "editor"};
+    right->AddTabs(added);
     PropList doc;
     SaveWorkspace(*workspace, doc, u"");
     PropList* split =
@@ -304,6 +312,122 @@ TEST_F(WorkspaceDocument, WindowsAreReusedInOrderAndTheRestRemovedOrMade) {
     ASSERT_TRUE(RestoreWorkspace(*workspace, three, true, false, false));
     ASSERT_EQ(workspace->GetWindows().size(), 3u);
     EXPECT_EQ(workspace->GetWindows()[2]->GetRootFrame()->GetFrontTabPanel()->GetTabType(), "editor");
+}
+
+namespace {
+
+// A host's own frame and window, overriding the slots hosts are written against with their exact
+// signatures (a signature that drifts fails to build here); the window notes every frame it is asked
+// to make and the frame every tab that comes in through its slots.
+class HostFrame : public WorkspaceFrame {
+public:
+    using WorkspaceFrame::WorkspaceFrame;
+    void AddTab(boost::intrusive_ptr<TabPanel> panel, bool select) override {
+        WorkspaceFrame::AddTab(std::move(panel), select);
+    }
+    void AddTab(boost::intrusive_ptr<TabPanel> panel, long index, bool select) override {
+        ++tabsAdded;
+        WorkspaceFrame::AddTab(std::move(panel), index, select);
+    }
+    TabPanel* AddTab(std::string const& tabType, bool select) override {
+        return WorkspaceFrame::AddTab(tabType, select);
+    }
+    void AddTabs(WorkspaceFrame* other) override { WorkspaceFrame::AddTabs(other); }
+    void AddTabs(std::vector<boost::intrusive_ptr<TabPanel>> panels) override {
+        WorkspaceFrame::AddTabs(std::move(panels));
+    }
+    void AddTabs(std::vector<std::string>& tabTypes) override { WorkspaceFrame::AddTabs(tabTypes); }
+    void RemoveAllTabs(bool obliteratingOnly) override { WorkspaceFrame::RemoveAllTabs(obliteratingOnly); }
+    void RemoveOtherSimilarTabs(long index, bool obliteratingOnly) override {
+        WorkspaceFrame::RemoveOtherSimilarTabs(index, obliteratingOnly);
+    }
+    void BringTabToFront(TabPanel* panel) override { WorkspaceFrame::BringTabToFront(panel); }
+    void BringTabToFront(long index) override { WorkspaceFrame::BringTabToFront(index); }
+    void MoveTabPanel(long from, long to) override { WorkspaceFrame::MoveTabPanel(from, to); }
+    RectT GetTabWellRect() const override { return WorkspaceFrame::GetTabWellRect(); }
+    bool GetTabRect(long index, RectT& out) const override { return WorkspaceFrame::GetTabRect(index, out); }
+    void HandleTabItemAction(int action, long index, RectT const* rect) override {
+        WorkspaceFrame::HandleTabItemAction(action, index, rect);
+    }
+    int tabsAdded = 0;
+};
+
+class HostWindow : public TopLevelWindow {
+public:
+    using TopLevelWindow::TopLevelWindow;
+    void ConstructWindow(RectT const* rect) override { TopLevelWindow::ConstructWindow(rect); }
+    void SetDragPosition(PointT const& point, bool wholeFrame) override {
+        TopLevelWindow::SetDragPosition(point, wholeFrame);
+    }
+    boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(RectT const& rect) override {
+        orvui::ui::RectF area = UI_GetLocalBounds();
+        made.push_back(rect);
+        areas.push_back(RectT(0, 0, std::int32_t(area.width), std::int32_t(area.height)));
+        boost::intrusive_ptr<HostFrame> frame(new HostFrame(this, rect));
+        ChildPushBack(frame);
+        return frame;
+    }
+    using TopLevelWindow::CreateWorkspaceFrame;
+    boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(std::vector<std::string>& tabTypes) override {
+        return TopLevelWindow::CreateWorkspaceFrame(tabTypes);
+    }
+    using TopLevelWindow::CreateRootFrame;
+    WorkspaceFrame* CreateRootFrame(std::vector<std::string>& tabTypes, bool select) override {
+        return TopLevelWindow::CreateRootFrame(tabTypes, select);
+    }
+    void RemoveFrame(boost::intrusive_ptr<OS_WorkspaceFrame> frame, bool keepPlace) override {
+        TopLevelWindow::RemoveFrame(std::move(frame), keepPlace);
+    }
+    DropZoneOverlayWindow* CreateDropZoneOverlay(TabDragger* dragger, PointT const& point,
+                                                 WorkspaceFrame* frame) override {
+        return TopLevelWindow::CreateDropZoneOverlay(dragger, point, frame);
+    }
+    DropZoneOverlayWindow* CreateEdgeDropZoneOverlay(TabDragger* dragger, PointT const& point) override {
+        return TopLevelWindow::CreateEdgeDropZoneOverlay(dragger, point);
+    }
+    DropZoneOverlayWindow* CreateFrameDropZoneOverlay(TabDragger* dragger, PointT const& point,
+                                                      WorkspaceFrame* frame) override {
+        return TopLevelWindow::CreateFrameDropZoneOverlay(dragger, point, frame);
+    }
+    std::vector<RectT> made;  // the rectangle of each frame made, in order
+    std::vector<RectT> areas; // the window's own area as each was made
+};
+
+} // namespace
+
+// A window the restore makes has no frames yet: its first frame is made over the whole window, the
+// others (made while that one stands) without area; every tab comes in through the frames' slots.
+TEST_F(WorkspaceDocument, AWindowMadeByTheRestoreMakesItsFirstFrameOverItsArea) {
+    LeavesWindows(2);
+    BuildTwoFrames();
+    Float("H(mixer,editor+browser)", RectT(300, 200, 500, 400));
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"");
+    std::vector<boost::intrusive_ptr<HostWindow>> hostWindows;
+    workspace->makeWindow = [&](bool interim, RectT const* rect) {
+        hostWindows.push_back(new HostWindow(workspace.get(), interim, rect));
+        return hostWindows.back();
+    };
+    workspace->RemoveWindow(workspace->GetWindows()[1], false);
+
+    ASSERT_TRUE(RestoreWorkspace(*workspace, doc, true, false, false));
+    ASSERT_EQ(hostWindows.size(), 1u);
+    HostWindow& made = *hostWindows.front();
+    ASSERT_EQ(workspace->GetWindows().size(), 2u);
+    EXPECT_EQ(workspace->GetWindows()[1], &made);
+    ASSERT_EQ(made.made.size(), 2u);
+    EXPECT_EQ(made.made[0], made.areas[0]);
+    EXPECT_GT(made.made[0].width, 0);
+    EXPECT_EQ(made.made[1].width, 0);
+    int tabs = 0;
+    for (unsigned long f = 0; f < made.GetFrameCount(); ++f) {
+        auto* frame = dynamic_cast<HostFrame*>(made.GetFrame(f));
+        ASSERT_NE(frame, nullptr);
+        tabs += frame->tabsAdded;
+    }
+    EXPECT_EQ(tabs, 3);
+    EXPECT_EQ(WorkspaceUtils::LayoutString(made), "H(mixer,editor+browser)");
+    workspace->makeWindow = nullptr;
 }
 
 TEST_F(WorkspaceDocument, TheFirstWindowCanBeToldWhereToOpen) {

@@ -202,6 +202,42 @@ TEST_F(ToolsTabStories, EightToolsGiveTheRowAndTheSizesOfTheirNumbers) {
     EXPECT_EQ(tab->GetNextX(), 222.0f);
 }
 
+// A frame added to a window passes over the frames it does not move, trusting what they reported
+// before; so the tab says whenever what it reports changes, and such an add lays it out by its sizes
+// of the moment, as an add that passes over every frame does.
+TEST_F(ToolsTabStories, AFrameAddedElsewhereFollowsTheSizesTheTabReportsNow) {
+    // The heights of the tools' frame in a window of its own, after each of two changes of the
+    // tools' height, each followed by a frame added.
+    auto heights = [&](bool passingOver) {
+        LayoutManager::SetSettledSkippingEnabled(passingOver);
+        boost::intrusive_ptr<ToolsTab> tools(new ToolsTab(*manager, workspace.get(), nullptr, true, "Tools",
+                                                          u"Tools", nullptr, false, nullptr));
+        orvui::ui::RectT place(150, 120, 700, 600);
+        TopLevelWindowP window = workspace->AddTopLevelWindow(false, &place);
+        window->UI_Show(true);
+        WorkspaceFrame* frame = window->CreateRootFrame(tools, false);
+        // The tools over an editor, and a browser below the two; frames come in below the browser,
+        // so that the pair above is passed over but gives up height by what the tools report.
+        window->AddTabbedFrame(frame, "editor", LayoutManager::Bottom);
+        WorkspaceFrame* below = window->AddTabbedFrame(nullptr, "browser", LayoutManager::Bottom);
+        for (int pass = 0; pass < 3; ++pass) {
+            window->GetLayoutManager()->ReLayout(false, true, false);
+        }
+        std::vector<std::int32_t> seen;
+        for (float toolHeight : {40.0f, 23.0f}) {
+            tools->SetToolWidthHeight(24, toolHeight);
+            window->AddTabbedFrame(below, "mixer", LayoutManager::Bottom);
+            seen.push_back(frame->GetFrameLocalRect().height);
+        }
+        LayoutManager::SetSettledSkippingEnabled(true);
+        workspace->RemoveWindow(window.get(), false);
+        return seen;
+    };
+    std::vector<std::int32_t> everyFrame = heights(false);
+    EXPECT_EQ(heights(true), everyFrame);
+    EXPECT_NE(everyFrame[0], everyFrame[1]); // the tools' sizes did move their frame
+}
+
 TEST_F(ToolsTabStories, AOneToolButtonActivatesOnThePressAndNeverOpensAMenu) {
     ToolPictureButtonP select = Button(100, {{1, u"Selection"}});
     ToolPictureButtonP razor = Button(101, {{2, u"Razor"}});

@@ -23,6 +23,7 @@
 #include "workspace/WorkspaceUtils.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -142,6 +143,11 @@ public:
     void DoWorkspaceCmdReset() override { log.push_back("command reset"); }
     void NotifyRestoreWorkspaceBegin() override { ++restoresBegun; }
     void NotifyRestoreWorkspaceEnd() override { ++restoresEnded; }
+    // A host's own kind of floating window, when a story gives one.
+    boost::intrusive_ptr<TopLevelWindow> CreateTopLevelWindow(bool interim, RectT const* rect) override {
+        return makeWindow ? makeWindow(interim, rect) : Workspace::CreateTopLevelWindow(interim, rect);
+    }
+    std::function<boost::intrusive_ptr<TopLevelWindow>(bool, RectT const*)> makeWindow;
     std::vector<std::string> log;
     int restoresBegun = 0;
     int restoresEnded = 0;

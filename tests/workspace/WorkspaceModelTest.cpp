@@ -222,7 +222,8 @@ TEST_F(WorkspaceModel, ClosingTheFocusedPanelFocusesTheNextOneInItsFrame) {
 
 TEST_F(WorkspaceModel, DetachingATabKeepsTheFrontIndex) {
     WorkspaceFrame* frame = main->CreateRootFrame("editor", true, true);
-    frame->AddTabs(std::vector<std::string>{"browser", "mixer"});
+    std::vector<std::string> added{"browser", "mixer"};
+    frame->AddTabs(added);
     TabPanel* r = frame->GetTabPanel(2);
 
     frame->BringTabToFront(1);
@@ -399,7 +400,8 @@ TEST_F(WorkspaceModel, ARetiredFrameKeepsTheFrontItsHostChose) {
 TEST_F(WorkspaceModel, MovingAFramesTabsKeepsTheirOrderAndAppendsWhatItRemembers) {
     Register({"scope", MixerPaint, /*hides*/ true});
     BuildTwoFrames();
-    left->AddTabs(std::vector<std::string>{"scope"});
+    std::vector<std::string> added{"scope"};
+    left->AddTabs(added);
     workspace->RemoveTab(left, left->GetTabPanel(1), true, true); // hidden
     left->AddTab("mixer", true);
     left->AddTab("browser", true);
@@ -426,7 +428,8 @@ TEST_F(WorkspaceModel, MovingAFramesTabsKeepsTheirOrderAndAppendsWhatItRemembers
 TEST_F(WorkspaceModel, RemovingOnlyObliteratingTabsLeavesTheOthers) {
     Register({"render", MixerPaint, false, /*obliterates*/ true});
     BuildTwoFrames();
-    right->AddTabs(std::vector<std::string>{"render", "mixer", "render"});
+    std::vector<std::string> added{"render", "mixer", "render"};
+    right->AddTabs(added);
     right->RemoveAllTabs(true);
     EXPECT_EQ(TabTypes(right), (std::vector<std::string>{"browser", "mixer"}));
     EXPECT_EQ(std::count(panelLog.begin(), panelLog.end(), "render: frame closing"), 2);
