@@ -60,9 +60,9 @@ public:
 
     void GetSnapSizes(std::vector<PointT>& sizes) const { DoGetSnapSizes(sizes); }
     // A panel whose snap sizes change while it sits in a frame calls this, so that the frame's
-    // layout reads them again at its next pass over the frame (adding a frame elsewhere passes
-    // over frames whose reports it knows unchanged). A relayout of the window then places the frame
-    // by them.
+    // layout reads them again at its next pass over the frame. It must: adding a frame elsewhere
+    // passes over the frames whose reports it knows unchanged, as a retained layout does, and would
+    // share room by the sizes last reported. A relayout of the window then places the frame by them.
     void SnapSizesChanged();
     void SaveStateData(orvcore::proplist::PropList* list) { DoSaveStateData(list); }
     void LoadStateData(orvcore::proplist::PropList* list) { DoLoadStateData(list); }
