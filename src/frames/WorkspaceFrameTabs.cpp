@@ -260,7 +260,12 @@ void WorkspaceFrame::ShowOnTab(TabPanel const& panel, void (UI_TabWell::*show)(l
 }
 
 void WorkspaceFrame::TabPanelNameChanged(TabPanel const& panel) {
-    ShowOnTab(panel, &UI_TabWell::UpdateTabName, &TabPanel::GetDisplayName);
+    // The name comes through the panel's own slot, which hosts override as a plain (not const)
+    // function; the panel itself is not changed by being asked.
+    if (long index = IndexOf(&panel); index >= 0) {
+        GetTabWell()->UpdateTabName(index, const_cast<TabPanel&>(panel).GetDisplayName());
+        UpdateForTabContainerChanges();
+    }
     if (TopLevelWindow* window = GetTopLevelWindow()) {
         window->RetitleFromPanels(); // a floating window is named after its front panels
     }

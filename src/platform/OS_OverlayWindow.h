@@ -19,7 +19,7 @@ public:
 
     virtual void BringToTop() {}
     virtual void DetachFromParent() {}
-    bool OSWindowBacked() const { return osWindowBacked_; }
+    virtual bool OSWindowBacked() const { return osWindowBacked_; }
 
 private:
     bool osWindowBacked_;

@@ -23,10 +23,11 @@ public:
     OS_TabDragger& operator=(OS_TabDragger const&) = delete;
     virtual ~OS_TabDragger();
 
-    // Hides a frame (or other node) of a window and parks its native window.
-    void DetachFrameWindow(OS_TopLevelWindow* window, orvui::ui::OS_Window* node);
-    void DetachTopLevelWindow(OS_TopLevelWindow* window);
-    void KeepNativeWindow(orvui::ui::NativeWindow handle);
+    // Hides a frame (or other node) of a window and parks its native window until the dragger goes.
+    virtual void DetachFrameWindow(OS_TopLevelWindow* window, orvui::ui::OS_Window* node);
+    // The same for a whole window.
+    virtual void DetachTopLevelWindow(OS_TopLevelWindow* window);
+    virtual void KeepNativeWindow(orvui::ui::NativeWindow handle);
     // A platform hook when the drop target changes (0 a zone, 1 docked, 2 torn off); nothing here.
     virtual void DropTargetChanged(int) {}
     std::vector<orvui::ui::NativeWindow> const& KeptWindows() const { return kept_; }

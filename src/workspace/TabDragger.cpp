@@ -607,7 +607,9 @@ void TabDragger::End() {
     workspace_->NotifyTabDragEnd(front);
 }
 
-void TabDragger::DetachFrameWindow(TopLevelWindow* window, WorkspaceFrame* frame) {
+void TabDragger::DetachFrameWindow(OS_TopLevelWindow* platformWindow, orvui::ui::OS_Window* node) {
+    auto* window = dynamic_cast<TopLevelWindow*>(platformWindow);
+    auto* frame = dynamic_cast<WorkspaceFrame*>(node);
     if (!window || !frame) {
         return;
     }
@@ -622,7 +624,8 @@ void TabDragger::DetachFrameWindow(TopLevelWindow* window, WorkspaceFrame* frame
     window->RemoveFrame(frame, keepPlace);
 }
 
-void TabDragger::DetachTopLevelWindow(TopLevelWindow* window) {
+void TabDragger::DetachTopLevelWindow(OS_TopLevelWindow* platformWindow) {
+    auto* window = dynamic_cast<TopLevelWindow*>(platformWindow);
     if (!window) {
         return;
     }

@@ -55,10 +55,12 @@ public:
     void DoKeyEvent(orvui::ui::KeyboardEvent const& event) override;
     bool IsBusy() const override { return applyingCount_ > 0 || trackingDepth_ > 0; }
 
-    // Takes the source frame out of its window, keeping its place when it still remembers tabs.
-    void DetachFrameWindow(TopLevelWindow* window, WorkspaceFrame* frame);
+    // Takes the source frame out of its window, keeping its place when it still remembers tabs. The
+    // platform's slots name the window and frame by their platform classes; a dragger only ever
+    // detaches a workspace window's workspace frame, and leaves anything else alone.
+    void DetachFrameWindow(OS_TopLevelWindow* window, orvui::ui::OS_Window* node) override;
     // Removes an emptied window (remembered when it had placeholders to bring back).
-    void DetachTopLevelWindow(TopLevelWindow* window);
+    void DetachTopLevelWindow(OS_TopLevelWindow* window) override;
 
     // A floating interim window made before the drag (a panel torn off a window edge) that already
     // carries the content and follows the pointer.

@@ -35,7 +35,7 @@ public:
              std::u16string const& name, OSEventFunction osEventFunc = nullptr, bool flag = false);
     ~TabPanel() override;
 
-    virtual std::u16string GetDisplayName() const { return GetName(); }
+    virtual std::u16string GetDisplayName() { return GetName(); }
     virtual bool HideWhenClosed() const;
     virtual bool ObliterateWhenClosed() const;
     virtual bool SaveStateWhenObliterated() const;
@@ -56,7 +56,7 @@ public:
     // The panel's own items in the frame's flyout menu, and their commands.
     virtual void PopulateFlyoutMenu(orvui::utility::OS_Menu&) {}
     virtual bool DoFlyoutMenuCommand(unsigned long) { return false; }
-    virtual MegaZoomContentTrim GetMegaZoomContentTrim() const { return {}; }
+    virtual MegaZoomContentTrim GetMegaZoomContentTrim() { return {}; }
 
     void GetSnapSizes(std::vector<PointT>& sizes) const { DoGetSnapSizes(sizes); }
     // A panel whose snap sizes change while it sits in a frame calls this, so that the frame's

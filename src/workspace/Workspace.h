@@ -73,36 +73,37 @@ public:
     void CreateMainTopLevelWindow(OSEventFunction osEventFunc) override;
     virtual void MakeWindowPermanent(boost::intrusive_ptr<TopLevelWindow> window);
     virtual boost::intrusive_ptr<TopLevelWindow> AddTopLevelWindow(bool interim, RectT const* rect);
-    virtual boost::intrusive_ptr<TopLevelWindow> CreateTopLevelWindow(bool interim, RectT const* rect);
-    virtual bool RemoveWindow(TopLevelWindow* window, bool record);
-    TopLevelWindow* GetMainTopLevelWindow() const;
-    std::vector<TopLevelWindow*> GetWindows() const;
-
-    // --- Tracker ---
-    // The one tracker a drag holds; acquiring another destroys (and so ends) the previous one.
-    OS_Tracker* GetTracker() const override { return tracker_.get(); }
-    void SetTracker(std::unique_ptr<OS_Tracker> tracker) { tracker_ = std::move(tracker); }
-    // Cancels the tracker first when asked, then destroys it, which ends it.
-    void ReleaseTracker(bool cancel) override;
-    // A splitter drag at a point in the window's local coordinates; null (and no tracker) when no
-    // splitter bar is there.
-    virtual Tracker* AcquireSplitterDragger(TopLevelWindow* window, PointT const& point);
-    // A drag of a frame's tab (or of the whole frame); null when the frame has no such tab.
-    virtual Tracker* AcquireTabDragger(WorkspaceFrame* sourceFrame, bool wholeFrame, unsigned long tabIndex);
     // Floating interim windows that carry dragged content with the pointer.
     virtual boost::intrusive_ptr<TopLevelWindow>
     CreateDragSrcWindow(RectT const& rect, PointT const& point, boost::intrusive_ptr<WorkspaceFrame> frame);
     virtual boost::intrusive_ptr<TopLevelWindow>
     CreateDragSrcWindow(RectT const& rect, PointT const& point,
                         std::vector<boost::intrusive_ptr<TabPanel>>& panels);
-    // Sets the toolkit cursor through the resources, or straight on the desktop when a host runs
-    // without resources (moving the mouse must never raise).
-    void SetToolkitCursor(int cursor) const;
-
-    // --- Host commands and hooks ---
+    virtual boost::intrusive_ptr<TopLevelWindow> CreateTopLevelWindow(bool interim, RectT const* rect);
+    // Host commands.
     virtual void DoWorkspaceCmdNew() {}
     virtual void DoWorkspaceCmdDelete() {}
     virtual void DoWorkspaceCmdReset() {}
+    virtual bool RemoveWindow(TopLevelWindow* window, bool record);
+    // A new panel of the type in the focused frame (or the main window, or a new window).
+    virtual void NewTabInFocused(std::string const& tabType);
+    virtual WorkspaceFrame* NewFrameInFocused(std::string const& tabType, LayoutManager::InsertionType side);
+    virtual unsigned short GetTabMinWidth() const { return 35; }
+    // Closes a tab: returns whether a panel was detached. Caching keeps what reopening it needs; an
+    // emptied frame leaves the layout (keeping its place while it holds closed panels), and an
+    // emptied floating window is removed.
+    virtual bool RemoveTab(WorkspaceFrame* frame, long index, bool cacheData, bool honourObliterate);
+    virtual bool RemoveTab(WorkspaceFrame* frame, TabPanel* panel, bool cacheData, bool honourObliterate);
+    virtual canvasor::SupplierInterface* GetDrawSupplier() { return drawSupplier_; }
+    virtual canvasor::SupplierInterface* GetDrawSupplier() const { return drawSupplier_; }
+    // Reads the monitors again.
+    virtual void ResetDisplaySettings();
+    // A splitter drag at a point in the window's local coordinates; null (and no tracker) when no
+    // splitter bar is there.
+    virtual Tracker* AcquireSplitterDragger(TopLevelWindow* window, PointT const& point);
+    // A drag of a frame's tab (or of the whole frame); null when the frame has no such tab.
+    virtual Tracker* AcquireTabDragger(WorkspaceFrame* sourceFrame, bool wholeFrame, unsigned long tabIndex);
+    // Hooks for the host.
     virtual void NotifyObliterating(TabPanel*) {}
     virtual void NotifyPreOrphaning(TabPanel*) {}
     virtual void NotifyOrphaning(TabPanel*) {}
@@ -117,16 +118,18 @@ public:
     virtual void OnTopLevelWindowActivated(TopLevelWindow*) {}
     virtual void OnTabPanelGainedFocus(TabPanel*) {}
 
-    // --- Panels ---
-    // A new panel of the type in the focused frame (or the main window, or a new window).
-    virtual void NewTabInFocused(std::string const& tabType);
-    virtual WorkspaceFrame* NewFrameInFocused(std::string const& tabType, LayoutManager::InsertionType side);
-    virtual unsigned short GetTabMinWidth() const { return 35; }
-    // Closes a tab: returns whether a panel was detached. Caching keeps what reopening it needs; an
-    // emptied frame leaves the layout (keeping its place while it holds closed panels), and an
-    // emptied floating window is removed.
-    virtual bool RemoveTab(WorkspaceFrame* frame, long index, bool cacheData, bool honourObliterate);
-    virtual bool RemoveTab(WorkspaceFrame* frame, TabPanel* panel, bool cacheData, bool honourObliterate);
+    TopLevelWindow* GetMainTopLevelWindow() const;
+    std::vector<TopLevelWindow*> GetWindows() const;
+
+    // --- Tracker ---
+    // The one tracker a drag holds; acquiring another destroys (and so ends) the previous one.
+    OS_Tracker* GetTracker() const override { return tracker_.get(); }
+    void SetTracker(std::unique_ptr<OS_Tracker> tracker) { tracker_ = std::move(tracker); }
+    // Cancels the tracker first when asked, then destroys it, which ends it.
+    void ReleaseTracker(bool cancel) override;
+    // Sets the toolkit cursor through the resources, or straight on the desktop when a host runs
+    // without resources (moving the mouse must never raise).
+    void SetToolkitCursor(int cursor) const;
 
     void RegisterTabCreator(TabCreator* creator);
     void UnregisterTabCreator(std::string const& tabType);
@@ -181,11 +184,9 @@ public:
     void BringAppToFront();
 
     // --- Drawing and resources ---
-    canvasor::SupplierInterface* GetDrawSupplier() const { return drawSupplier_; }
     void SetDrawSupplier(canvasor::SupplierInterface* supplier) { drawSupplier_ = supplier; }
     canvasor::SupplierInterface* GetOSDrawSupplier() const;
     orvui::utility::MonitorInfo* ORV_GetMonitorInfo() const { return monitorInfo_.get(); }
-    void ResetDisplaySettings();
     canvasor::FileImageP GetImage(WorkspaceImage image) const;
     // The library's resources; raises UnableToAccessResource when there are none.
     orvui::utility::ResourceManager* GetResourceManager() const;

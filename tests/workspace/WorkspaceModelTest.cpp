@@ -23,9 +23,79 @@ bool IsChildOf(orvui::ui::UI_Container const& parent, orvui::ui::UI_Node const* 
     return false;
 }
 
+// A host's panel and workspace, overriding their slots with the signatures hosts are written
+// against (a signature that drifts fails to build here).
+class HostPanel : public TabPanel {
+public:
+    HostPanel(Workspace* workspace, std::u16string shown)
+        : TabPanel(workspace, nullptr, true, "host", u"Host")
+        , shown_(std::move(shown)) {}
+    std::u16string GetDisplayName() override { return shown_; }
+    MegaZoomContentTrim GetMegaZoomContentTrim() override { return {1, 2, 3, 4}; }
+
+private:
+    std::u16string shown_;
+};
+
+class SlotsWorkspace : public Workspace {
+public:
+    boost::intrusive_ptr<TopLevelWindow>
+    CreateDragSrcWindow(RectT const& rect, PointT const& point,
+                        boost::intrusive_ptr<WorkspaceFrame> frame) override {
+        return Workspace::CreateDragSrcWindow(rect, point, std::move(frame));
+    }
+    boost::intrusive_ptr<TopLevelWindow>
+    CreateDragSrcWindow(RectT const& rect, PointT const& point,
+                        std::vector<boost::intrusive_ptr<TabPanel>>& panels) override {
+        return Workspace::CreateDragSrcWindow(rect, point, panels);
+    }
+    boost::intrusive_ptr<TopLevelWindow> CreateTopLevelWindow(bool interim, RectT const* rect) override {
+        return Workspace::CreateTopLevelWindow(interim, rect);
+    }
+    bool RemoveWindow(TopLevelWindow* window, bool record) override {
+        return Workspace::RemoveWindow(window, record);
+    }
+    void NewTabInFocused(std::string const& tabType) override { Workspace::NewTabInFocused(tabType); }
+    WorkspaceFrame* NewFrameInFocused(std::string const& tabType,
+                                      LayoutManager::InsertionType side) override {
+        return Workspace::NewFrameInFocused(tabType, side);
+    }
+    bool RemoveTab(WorkspaceFrame* frame, long index, bool cacheData, bool honourObliterate) override {
+        return Workspace::RemoveTab(frame, index, cacheData, honourObliterate);
+    }
+    bool RemoveTab(WorkspaceFrame* frame, TabPanel* panel, bool cacheData, bool honourObliterate) override {
+        return Workspace::RemoveTab(frame, panel, cacheData, honourObliterate);
+    }
+    canvasor::SupplierInterface* GetDrawSupplier() override { return Workspace::GetDrawSupplier(); }
+    canvasor::SupplierInterface* GetDrawSupplier() const override { return Workspace::GetDrawSupplier(); }
+    void ResetDisplaySettings() override { Workspace::ResetDisplaySettings(); }
+    Tracker* AcquireSplitterDragger(TopLevelWindow* window, PointT const& point) override {
+        return Workspace::AcquireSplitterDragger(window, point);
+    }
+    Tracker* AcquireTabDragger(WorkspaceFrame* frame, bool wholeFrame, unsigned long tabIndex) override {
+        return Workspace::AcquireTabDragger(frame, wholeFrame, tabIndex);
+    }
+};
+
 } // namespace
 
 using WorkspaceModel = WorkspaceTest;
+
+// The frame names a tab, and the window its title, by what the host's panel answers.
+TEST_F(WorkspaceModel, AHostPanelNamesItsTabThroughItsOwnSlot) {
+    LeavesWindows(2);
+    boost::intrusive_ptr<SlotsWorkspace> other(new SlotsWorkspace); // builds with every slot overridden
+    EXPECT_EQ(other->GetDrawSupplier(), static_cast<SlotsWorkspace const&>(*other).GetDrawSupplier());
+    boost::intrusive_ptr<HostPanel> panel(new HostPanel(workspace.get(), u"Waveform"));
+    RectT place(200, 150, 400, 300);
+    TopLevelWindowP floating = workspace->AddTopLevelWindow(false, &place);
+    floating->UI_Show(true);
+    WorkspaceFrame* frame = floating->CreateRootFrame(panel, true);
+    EXPECT_EQ(frame->GetTabWell()->GetTab(0)->name, u"Waveform");
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), u"Waveform");
+    TabPanel& asTabPanel = *panel;
+    EXPECT_EQ(asTabPanel.GetMegaZoomContentTrim().bottom, 4);
+}
 
 TEST_F(WorkspaceModel, PanelsGetDistinctIdentifiersAndOnlyFramedPanelsAreStamped) {
     LeavesWindows(2);

@@ -157,7 +157,7 @@ TEST_F(WorkspaceScenario, AFloatingWindowOnItsWayOutAsksNoPanelForItsName) {
         NamingPanel(Workspace* ws, int& asked)
             : TabPanel(ws, nullptr, true, "naming", u"Naming")
             , asked_(asked) {}
-        std::u16string GetDisplayName() const override {
+        std::u16string GetDisplayName() override {
             ++asked_;
             return u"Naming";
         }
