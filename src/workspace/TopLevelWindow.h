@@ -11,6 +11,7 @@
 #include "platform/OS_TopLevelWindow.h"
 #include "workspace/DropZoneOverlay.h"
 
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -76,6 +77,9 @@ public:
     virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(std::string const& tabType);
     virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(RectT const& rect);
     virtual boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame();
+    // A braced list of type names cannot bind to the list's reference and would otherwise make one
+    // text of two unrelated pointers; a caller names a vector instead.
+    boost::intrusive_ptr<WorkspaceFrame> CreateWorkspaceFrame(std::initializer_list<char const*>) = delete;
     virtual boost::intrusive_ptr<TablessWorkspaceFrame> CreateTablessFrame(RectT const& rect);
     // Makes the frame the whole layout.
     virtual void SetRootFrame(boost::intrusive_ptr<WorkspaceFrame> frame, bool select);

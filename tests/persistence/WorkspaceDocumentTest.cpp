@@ -217,6 +217,9 @@ TEST_F(WorkspaceDocument, OtherVersionsAreRefusedAndChangeNothing) {
     EXPECT_EQ(code(number), 102023);
     EXPECT_FALSE(IsCompatibleVersion(number));
     EXPECT_NO_THROW(SetMainWindowGlobalRect(number, RectT(10, 10, 500, 400)));
+    std::vector<std::int32_t> placed;
+    EXPECT_TRUE(number.GetSubList("TopLevelFrame-0")->GetValue("SzPos", placed));
+    EXPECT_EQ(placed, (std::vector<std::int32_t>{10, 10, 500, 400}));
     PropList none = doc;
     none.RemoveValue("ORV_Wrkspce");
     EXPECT_EQ(code(none), 102022);

@@ -206,36 +206,50 @@ TEST_F(ToolsTabStories, EightToolsGiveTheRowAndTheSizesOfTheirNumbers) {
 // before; so the tab says whenever what it reports changes, and such an add lays it out by its sizes
 // of the moment, as an add that passes over every frame does.
 TEST_F(ToolsTabStories, AFrameAddedElsewhereFollowsTheSizesTheTabReportsNow) {
-    // The heights of the tools' frame in a window of its own, after each of two changes of the
-    // tools' height, each followed by a frame added.
-    auto heights = [&](bool passingOver) {
+    // The tools' frame in a window of its own, after each change of what the tab reports, each
+    // followed by a frame added: the tools beside an editor, a browser beyond the two (below in a
+    // column, to the right in a row), frames coming in beyond the browser, so that the pair is
+    // passed over but gives up room by what the tools report.
+    using Change = void (*)(ToolsTab&);
+    auto places = [&](bool passingOver, LayoutManager::InsertionType side, std::vector<Change> const& steps) {
         LayoutManager::SetSettledSkippingEnabled(passingOver);
         boost::intrusive_ptr<ToolsTab> tools(new ToolsTab(*manager, workspace.get(), nullptr, true, "Tools",
                                                           u"Tools", nullptr, false, nullptr));
-        orvui::ui::RectT place(150, 120, 700, 600);
+        orvui::ui::RectT place(150, 120, 1100, 600);
         TopLevelWindowP window = workspace->AddTopLevelWindow(false, &place);
         window->UI_Show(true);
         WorkspaceFrame* frame = window->CreateRootFrame(tools, false);
-        // The tools over an editor, and a browser below the two; frames come in below the browser,
-        // so that the pair above is passed over but gives up height by what the tools report.
-        window->AddTabbedFrame(frame, "editor", LayoutManager::Bottom);
-        WorkspaceFrame* below = window->AddTabbedFrame(nullptr, "browser", LayoutManager::Bottom);
+        window->AddTabbedFrame(frame, "editor", side);
+        WorkspaceFrame* beyond = window->AddTabbedFrame(nullptr, "browser", side);
         for (int pass = 0; pass < 3; ++pass) {
             window->GetLayoutManager()->ReLayout(false, true, false);
         }
-        std::vector<std::int32_t> seen;
-        for (float toolHeight : {40.0f, 23.0f}) {
-            tools->SetToolWidthHeight(24, toolHeight);
-            window->AddTabbedFrame(below, "mixer", LayoutManager::Bottom);
-            seen.push_back(frame->GetFrameLocalRect().height);
+        std::vector<orvui::ui::RectT> seen;
+        for (Change change : steps) {
+            change(*tools);
+            window->AddTabbedFrame(beyond, "mixer", side);
+            seen.push_back(frame->GetFrameLocalRect());
         }
         LayoutManager::SetSettledSkippingEnabled(true);
         workspace->RemoveWindow(window.get(), false);
         return seen;
     };
-    std::vector<std::int32_t> everyFrame = heights(false);
-    EXPECT_EQ(heights(true), everyFrame);
-    EXPECT_NE(everyFrame[0], everyFrame[1]); // the tools' sizes did move their frame
+    // Each list of changes, in a column and in a row: every change moves the tools' frame.
+    std::vector<std::pair<LayoutManager::InsertionType, std::vector<Change>>> stories{
+        {LayoutManager::Bottom,
+         {[](ToolsTab& t) { t.SetToolWidthHeight(24, 40); },
+          [](ToolsTab& t) { t.SetToolWidthHeight(24, 23); }}},
+        {LayoutManager::Right,
+         {[](ToolsTab& t) { t.AddSpace(300); }, [](ToolsTab& t) { t.ShowSearchBox(true); },
+          [](ToolsTab& t) { t.ShowSearchBox(false); }, [](ToolsTab& t) { t.RemoveAllItems(); }}},
+    };
+    for (auto const& [side, steps] : stories) {
+        std::vector<orvui::ui::RectT> everyFrame = places(false, side, steps);
+        EXPECT_EQ(places(true, side, steps), everyFrame) << "side " << side;
+        for (std::size_t i = 1; i < everyFrame.size(); ++i) {
+            EXPECT_NE(everyFrame[i - 1], everyFrame[i]) << "side " << side << ", change " << i;
+        }
+    }
 }
 
 TEST_F(ToolsTabStories, AOneToolButtonActivatesOnThePressAndNeverOpensAMenu) {

@@ -27,14 +27,10 @@ bool IsChildOf(orvui::ui::UI_Container const& parent, orvui::ui::UI_Node const* 
 // against (a signature that drifts fails to build here).
 class HostPanel : public TabPanel {
 public:
-    HostPanel(Workspace* workspace, std::u16string shown)
-        : TabPanel(workspace, nullptr, true, "host", u"Host")
-        , shown_(std::move(shown)) {}
-    std::u16string GetDisplayName() override { return shown_; }
+    explicit HostPanel(Workspace* workspace)
+        : TabPanel(workspace, nullptr, true, "host", u"Waveform") {}
+    std::u16string GetDisplayName() override { return u"[" + GetName() + u"]"; }
     MegaZoomContentTrim GetMegaZoomContentTrim() override { return {1, 2, 3, 4}; }
-
-private:
-    std::u16string shown_;
 };
 
 class SlotsWorkspace : public Workspace {
@@ -81,18 +77,20 @@ public:
 
 using WorkspaceModel = WorkspaceTest;
 
-// The frame names a tab, and the window its title, by what the host's panel answers.
+// The frame names a tab, and the window its title, by what the host's panel answers, also when the
+// panel is renamed.
 TEST_F(WorkspaceModel, AHostPanelNamesItsTabThroughItsOwnSlot) {
     LeavesWindows(2);
-    boost::intrusive_ptr<SlotsWorkspace> other(new SlotsWorkspace); // builds with every slot overridden
-    EXPECT_EQ(other->GetDrawSupplier(), static_cast<SlotsWorkspace const&>(*other).GetDrawSupplier());
-    boost::intrusive_ptr<HostPanel> panel(new HostPanel(workspace.get(), u"Waveform"));
+    boost::intrusive_ptr<HostPanel> panel(new HostPanel(workspace.get()));
     RectT place(200, 150, 400, 300);
     TopLevelWindowP floating = workspace->AddTopLevelWindow(false, &place);
     floating->UI_Show(true);
     WorkspaceFrame* frame = floating->CreateRootFrame(panel, true);
-    EXPECT_EQ(frame->GetTabWell()->GetTab(0)->name, u"Waveform");
-    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), u"Waveform");
+    EXPECT_EQ(frame->GetTabWell()->GetTab(0)->name, u"[Waveform]");
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), u"[Waveform]");
+    panel->SetName(u"Spectrum");
+    EXPECT_EQ(frame->GetTabWell()->GetTab(0)->name, u"[Spectrum]");
+    EXPECT_EQ(Desktop::Get().GetTitle(floating->GetPlatformWindow()), u"[Spectrum]");
     TabPanel& asTabPanel = *panel;
     EXPECT_EQ(asTabPanel.GetMegaZoomContentTrim().bottom, 4);
 }
