@@ -161,9 +161,10 @@ private:
     // A tab shows some of its panel's properties: when one changes, the panel's tab (if it has one
     // here) takes the value read by `read` through `show`, and the frame lays out again, as the tab
     // may have grown or shrunk. Defined beside its callers, in WorkspaceFrameTabs.cpp.
-    template <typename Value, typename Property>
-    void ShowOnTab(TabPanel const& panel, void (orvui::controls::UI_TabWell::*show)(long, Value),
-                   Property (TabPanel::*read)() const);
+    // The property is read through the panel's slot, const or not (a host overrides the name as a
+    // plain function); being asked does not change the panel.
+    template <typename Value, typename Read>
+    void ShowOnTab(TabPanel const& panel, void (orvui::controls::UI_TabWell::*show)(long, Value), Read read);
     void FocusFrontPanel();
 
     RectT cachedTabPanelRect_{-1, -1, -1, -1};

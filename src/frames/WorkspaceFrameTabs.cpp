@@ -250,22 +250,16 @@ bool WorkspaceFrame::GetTabInsertIndexFromPos(PointT const& global, long& index,
     return false;
 }
 
-template <typename Value, typename Property>
-void WorkspaceFrame::ShowOnTab(TabPanel const& panel, void (UI_TabWell::*show)(long, Value),
-                               Property (TabPanel::*read)() const) {
+template <typename Value, typename Read>
+void WorkspaceFrame::ShowOnTab(TabPanel const& panel, void (UI_TabWell::*show)(long, Value), Read read) {
     if (long index = IndexOf(&panel); index >= 0) {
-        (GetTabWell()->*show)(index, (panel.*read)());
+        (GetTabWell()->*show)(index, (const_cast<TabPanel&>(panel).*read)());
         UpdateForTabContainerChanges();
     }
 }
 
 void WorkspaceFrame::TabPanelNameChanged(TabPanel const& panel) {
-    // The name comes through the panel's own slot, which hosts override as a plain (not const)
-    // function; the panel itself is not changed by being asked.
-    if (long index = IndexOf(&panel); index >= 0) {
-        GetTabWell()->UpdateTabName(index, const_cast<TabPanel&>(panel).GetDisplayName());
-        UpdateForTabContainerChanges();
-    }
+    ShowOnTab(panel, &UI_TabWell::UpdateTabName, &TabPanel::GetDisplayName);
     if (TopLevelWindow* window = GetTopLevelWindow()) {
         window->RetitleFromPanels(); // a floating window is named after its front panels
     }
