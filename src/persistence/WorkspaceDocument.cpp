@@ -123,7 +123,11 @@ void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies
     PropList* out = list.NewSubList("Splitter");
     out->Reserve(6);
     out->SetValue("Orient", splitter.IsVertical());
-    out->SetValue("Place", splitter.GetPlacement());
+    // The placement is worked out after both sides are saved: it asks for their minimum sizes,
+    // which asked first would walk the whole subtree once for them and then again for the save.
+    // Asked last, they come from what the sides' own saves have just worked out. The key is set
+    // now so that the keys still go in in order.
+    out->SetValue("Place", 0.0f);
     if (splitter.GetLeftOrTop()) {
         SaveLayoutElement(splitter.GetLeftOrTop(), *out->NewSubList("Sub1"), framesAsProxies);
     }
@@ -132,6 +136,7 @@ void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies
         SaveLayoutElement(splitter.GetRightOrBottom(), *out->NewSubList("Sub2"), framesAsProxies);
     }
     out->SetValue("Sub2Vis", splitter.IsRightOrBottomSubtreeVisible());
+    out->SetValue("Place", splitter.GetPlacement());
 }
 
 } // namespace
