@@ -219,6 +219,44 @@ TEST_F(DesktopTest, ANodesChangeRepaintsOnlyItsAreaAndMatchesAWholeRepaint) {
     EXPECT_EQ(PixelsDifferingFromWholeRepaint(w, partial), 0);
 }
 
+TEST_F(DesktopTest, APartIsMarkedWhileAnyWindowIsNotToBePaintedWhole) {
+    // Marking a part is skipped only while every window is to be painted whole anyway, so the
+    // desktop's count of the others must follow paints, marks and destruction exactly.
+    auto first = MakeWindow(RectT(100, 100, 400, 300));
+    auto second = MakeWindow(RectT(600, 100, 400, 300));
+    boost::intrusive_ptr<Swatch> node(new Swatch(ColorRGBA(1, 0, 0, 1)));
+    first->ChildPushBack(node);
+    node->UI_SetRect(RectF(0, 0, 50, 50));
+    NativeWindow a = first->GetPlatformWindow(), b = second->GetPlatformWindow();
+    EXPECT_TRUE(desktop().AllWindowsMarkedWhole()); // new windows are painted whole
+    (void)desktop().WindowImage(a);
+    (void)desktop().WindowImage(b);
+    EXPECT_FALSE(desktop().AllWindowsMarkedWhole());
+
+    // The second window marked whole and then destroyed leaves the first one taking parts.
+    desktop().Invalidate(b);
+    desktop().DestroyNativeWindow(b);
+    EXPECT_FALSE(desktop().AllWindowsMarkedWhole());
+    node->UI_Invalidate();
+    EXPECT_TRUE(desktop().IsDirty(a));
+    EXPECT_FALSE(desktop().IsWhollyDirty(a));
+
+    // Painted again and marked whole, it adds nothing for a part; painted, it takes one again.
+    (void)desktop().WindowImage(a);
+    desktop().Invalidate(a);
+    EXPECT_TRUE(desktop().AllWindowsMarkedWhole());
+    node->UI_Invalidate();
+    EXPECT_TRUE(desktop().IsWhollyDirty(a));
+    (void)desktop().WindowImage(a);
+    node->UI_Invalidate();
+    EXPECT_TRUE(desktop().IsDirty(a));
+    EXPECT_FALSE(desktop().IsWhollyDirty(a));
+
+    // A painted window destroyed no longer counts.
+    desktop().DestroyNativeWindow(a);
+    EXPECT_TRUE(desktop().AllWindowsMarkedWhole());
+}
+
 TEST_F(DesktopTest, AddingReorderingAndRemovingChildrenRepaintsOnlyWhereTheyLie) {
     auto window = MakeWindow(RectT(100, 100, 400, 300));
     boost::intrusive_ptr<Swatch> base(new Swatch(ColorRGBA(1, 0, 0, 1)));

@@ -58,7 +58,7 @@ void Desktop::SetDeviceScale(double scale) {
     }
     scale_ = scale;
     for (auto& [handle, record] : records_) {
-        record.dirty = true;
+        SetDirty(record, true);
         if (record.extras) {
             record.extras->image = canvasor::Image(); // drawn again at the new density
         }
@@ -209,6 +209,7 @@ void Desktop::DestroyNativeWindow(NativeWindow w) {
         lastActive_ = 0;
     }
     OS_Window* object = record->object;
+    SetDirty(*record, true); // a window not marked whole leaves the desktop's count of them
     records_.erase(w);
     if (object) {
         object->NativeDestroyed();
@@ -312,7 +313,7 @@ void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
         ReplaceTitleSource(*record, nullptr);
         if (record->Title() != title) {
             record->title = OwnTitle(title);
-            record->dirty = true;
+            SetDirty(*record, true);
         }
     }
 }
@@ -320,7 +321,7 @@ void Desktop::SetTitle(NativeWindow w, std::u16string const& title) {
 void Desktop::SetTitleSource(NativeWindow w, std::function<std::u16string()> source) {
     if (NativeWindowRecord* record = Find(w)) {
         ReplaceTitleSource(*record, std::move(source));
-        record->dirty = true; // the title bar may read differently
+        SetDirty(*record, true); // the title bar may read differently
     }
 }
 
@@ -357,7 +358,7 @@ void Desktop::ResolveTitle(NativeWindow w) {
     record = Find(w);
     if (record && record->Extras().titleGeneration == generation && record->Title() != title) {
         record->title = OwnTitle(std::move(title));
-        record->dirty = true;
+        SetDirty(*record, true);
     }
 }
 
@@ -442,7 +443,7 @@ void Desktop::SetWindowRect(NativeWindow w, RectT const& rect) {
     if (record->showState == ShowState::Normal) {
         record->normalRect = rect;
     }
-    record->dirty = true;
+    SetDirty(*record, true);
     if (record->object) {
         record->object->NativeRectChanged();
     }
@@ -451,7 +452,7 @@ void Desktop::SetWindowRect(NativeWindow w, RectT const& rect) {
 void Desktop::ShowWindow(NativeWindow w, bool show) {
     if (NativeWindowRecord* record = Find(w); record && record->shown != show) {
         record->shown = show;
-        record->dirty = true;
+        SetDirty(*record, true);
         if (!show && active_ == w) {
             ActivateAfter(w, record->owner);
         }
@@ -493,7 +494,7 @@ void Desktop::SetOpacity(NativeWindow w, float opacity) {
         if (opacity < 1.0f) {
             record->exStyle |= style::Layered;
         }
-        record->dirty = true;
+        SetDirty(*record, true);
     }
 }
 
@@ -517,7 +518,7 @@ bool Desktop::IsEnabled(NativeWindow w) const {
 
 void Desktop::Invalidate(NativeWindow w) {
     if (NativeWindowRecord* record = Find(TopLevelOf(w))) {
-        record->dirty = true;
+        SetDirty(*record, true);
     }
 }
 
@@ -554,7 +555,7 @@ bool Desktop::IsWhollyDirty(NativeWindow w) const {
 
 void Desktop::ClearDirty(NativeWindow w) {
     if (NativeWindowRecord* record = Find(TopLevelOf(w))) {
-        record->dirty = false;
+        SetDirty(*record, false);
         if (record->extras) {
             record->extras->dirtyRegion.Clear();
         }
@@ -632,7 +633,7 @@ void Desktop::SetPlacement(NativeWindow w, WindowPlacement const& asked) {
         record->showState = ShowState::Normal;
         break;
     }
-    record->dirty = true;
+    SetDirty(*record, true);
     if (record->rect != target) {
         record->rect = target;
         if (record->object) {

@@ -104,7 +104,8 @@ struct NativeWindowRecord {
     bool enabled = true;
     bool hasMenu = false;
     bool captionActive = false;
-    // The whole window needs painting; otherwise the extras' dirtyRegion says what does.
+    // The whole window needs painting; otherwise the extras' dirtyRegion says what does. Changed
+    // only through the desktop's SetDirty, which counts the windows not so marked.
     bool dirty = true;
     float opacity = 1.0f;
     ShowState showState = ShowState::Normal;
@@ -210,6 +211,9 @@ public:
     // Whether the whole of the window's top-level window is already marked, so that marking a part
     // of it adds nothing.
     bool IsWhollyDirty(NativeWindow w) const;
+    // Whether every window is marked to be painted whole (as all through a workspace's rebuild, or
+    // a relayout after a resize): then no invalidation of any part can add anything.
+    bool AllWindowsMarkedWhole() const { return windowsNotMarkedWhole_ == 0; }
     void ClearDirty(NativeWindow w);
     // Paints a top-level window's image now (its chrome, then its nodes) and clears its mark.
     void PaintWindow(NativeWindow w);
@@ -413,6 +417,15 @@ private:
     std::uint64_t paintedPixels_ = 0;
     std::uint64_t stackingChanges_ = 0;
     std::unordered_map<NativeWindow, NativeWindowRecord> records_;
+    // How many windows are not marked to be painted whole (see AllWindowsMarkedWhole). Every change
+    // of a record's `dirty` goes through SetDirty, which keeps it.
+    std::size_t windowsNotMarkedWhole_ = 0;
+    void SetDirty(NativeWindowRecord& record, bool dirty) {
+        if (record.dirty != dirty) {
+            record.dirty = dirty;
+            dirty ? --windowsNotMarkedWhole_ : ++windowsNotMarkedWhole_;
+        }
+    }
     std::vector<NativeWindow> zOrder_; // top-level windows, bottom to top
     // Child windows without a parent, in no order (see NativeWindowRecord::placeAmongSiblings).
     std::list<NativeWindow> unparented_;

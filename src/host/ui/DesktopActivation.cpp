@@ -197,7 +197,7 @@ void Desktop::SetCaptionActive(NativeWindow w, bool active) {
     // focused panel does) must not cost a whole repaint.
     if (NativeWindowRecord* record = Find(w); record && record->captionActive != active) {
         record->captionActive = active;
-        record->dirty = true;
+        SetDirty(*record, true);
     }
 }
 

@@ -254,7 +254,7 @@ void Desktop::PaintWindow(NativeWindow w) {
     if (record) {
         NativeWindowExtras& extras = record->MakeExtras();
         extras.image = image;
-        record->dirty = false;
+        SetDirty(*record, false);
         extras.dirtyRegion.Clear();
     }
 }

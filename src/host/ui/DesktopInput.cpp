@@ -205,7 +205,7 @@ void Desktop::ClickCaptionButton(NativeWindow w, CaptionButton button) {
 
 void Desktop::RepaintChrome(NativeWindow w) {
     if (NativeWindowRecord* record = Find(w)) {
-        record->dirty = true;
+        SetDirty(*record, true);
     }
 }
 
@@ -269,7 +269,7 @@ void Desktop::MouseMove(PointT global) {
 void Desktop::SetMenuBar(NativeWindow w, std::vector<std::u16string> titles) {
     if (NativeWindowRecord* record = Find(w); record && record->hasMenu) {
         record->MakeExtras().menuTitles = std::move(titles);
-        record->dirty = true;
+        SetDirty(*record, true);
     }
 }
 

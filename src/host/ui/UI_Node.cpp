@@ -252,6 +252,11 @@ void UI_Node::UI_SetOpacity(float opacity) {
 }
 
 void UI_Node::UI_Invalidate(RectF const* area, unsigned) {
+    // While every window is to be painted whole anyway, nothing is left to mark, and the walk up to
+    // the node's window below is spared: a rebuild or a relayout invalidates every node it moves.
+    if (Desktop::Get().AllWindowsMarkedWhole()) {
+        return;
+    }
     // A top-level window invalidated as a whole is painted whole; any other node marks only its own
     // area (or the given part of it), so that painting it again costs what it covers.
     if (OS_Window* self = UI_GetOSWindow();
