@@ -17,15 +17,17 @@ namespace orvui::ui {
 
 std::unique_ptr<Desktop> Desktop::instance;
 
-Desktop& Desktop::Get() {
+Desktop& Desktop::Make() {
     if (!instance) {
-        instance.reset(new Desktop());
+        Reset();
     }
     return *instance;
 }
 
 void Desktop::Reset() {
-    instance.reset(new Desktop());
+    auto* fresh = new Desktop();
+    current_ = fresh;
+    instance.reset(fresh);
 }
 
 Desktop::Desktop()
@@ -44,6 +46,11 @@ Desktop::Desktop()
 }
 
 Desktop::~Desktop() {
+    // The process's own desktop going at exit: Get finds it through the instance while it goes
+    // (as before), and makes a new one after, never a desktop that is gone.
+    if (current_ == this) {
+        current_ = nullptr;
+    }
     // Nodes that outlive their desktop (a reset between tests) must not keep its windows.
     for (auto& entry : records_) {
         if (entry.second.object) {

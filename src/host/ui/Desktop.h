@@ -136,8 +136,8 @@ struct NativeWindowRecord {
 
 class Desktop {
 public:
-    // The process's desktop.
-    static Desktop& Get();
+    // The process's desktop. Inline: every invalidation of a node asks for it.
+    static Desktop& Get() { return current_ ? *current_ : Make(); }
     // Starts over with a fresh desktop (one monitor of 1920 × 1080, time 0, no windows); for tests.
     static void Reset();
     // Tells the nodes still holding windows that the windows are gone.
@@ -467,6 +467,10 @@ private:
     bool quitRequested_ = false;
 
     static std::unique_ptr<Desktop> instance;
+    // The instance's desktop, for Get to read without a call; set before the instance changes, so
+    // that code run while the old desktop is destroyed finds the new one, as through the instance.
+    static inline Desktop* current_ = nullptr;
+    static Desktop& Make();
 };
 
 // The toolkit's time for a wait that does not return to the event loop (a colour flashed for a
