@@ -49,8 +49,7 @@ WorkspaceFrame::~WorkspaceFrame() {
     // Panels that outlive their frame (held by the host) must not point at it any more.
     auto* container = ChildSize() > 1 ? dynamic_cast<TabPanelContainer*>(ChildGet(1)) : nullptr;
     for (std::size_t i = 0; container && i < container->ChildSize(); ++i) {
-        if (auto* panel = dynamic_cast<TabPanel*>(container->ChildGet(i));
-            panel && panel->GetFrame() == this) {
+        if (auto* panel = TabPanel::Of(container->ChildGet(i)); panel && panel->GetFrame() == this) {
             panel->SetFrame(nullptr);
         }
     }

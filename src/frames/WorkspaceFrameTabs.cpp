@@ -34,7 +34,7 @@ TabPanel* WorkspaceFrame::GetTabPanel(long index) const {
     if (index < 0 || index >= GetTabCount()) {
         return nullptr;
     }
-    return dynamic_cast<TabPanel*>(GetContainer()->ChildGet(std::size_t(index)));
+    return TabPanel::Of(GetContainer()->ChildGet(std::size_t(index)));
 }
 
 TabPanel* WorkspaceFrame::GetFrontTabPanel() const {

@@ -19,6 +19,7 @@ TabPanel::TabPanel(Workspace* workspace, WorkspaceFrameBase* frame, bool wantsKe
     , frame_(frame)
     , workspace_(workspace)
     , name_(name) {
+    SetNodeFamily(NodeFamily);
     RectT rect = frame ? frame->GetTabPanelRect() : RectT();
     ConstructOSWindow(frame ? frame->GetPlatformWindow() : 0, rect);
     UI_SetNodeID(tabType_);
@@ -30,7 +31,11 @@ TabPanel::TabPanel(Workspace* workspace, WorkspaceFrameBase* frame, bool wantsKe
     }
 }
 
-TabPanel::~TabPanel() = default;
+TabPanel::~TabPanel() {
+    // Once this body is done the node is a panel no more; from here Of asks dynamic_cast, which
+    // knows that.
+    SetNodeFamily(0);
+}
 
 bool TabPanel::HideWhenClosed() const {
     return workspace_ && workspace_->TabTypeHidesWhenClosed(tabType_);

@@ -35,6 +35,15 @@ public:
              std::u16string const& name, OSEventFunction osEventFunc = nullptr, bool flag = false);
     ~TabPanel() override;
 
+    // The node family (UI_Node::GetNodeFamily) of every panel, whatever its class: a node of it is
+    // a TabPanel.
+    static constexpr std::uint8_t NodeFamily = 1;
+    // The panel a node is, or null; what a dynamic_cast would give, mostly without one.
+    static TabPanel* Of(orvui::ui::UI_Node* node) {
+        return node && node->GetNodeFamily() == NodeFamily ? static_cast<TabPanel*>(node)
+                                                           : dynamic_cast<TabPanel*>(node);
+    }
+
     virtual std::u16string GetDisplayName() { return GetName(); }
     virtual bool HideWhenClosed() const;
     virtual bool ObliterateWhenClosed() const;

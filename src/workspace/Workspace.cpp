@@ -374,7 +374,7 @@ void Workspace::SetLayoutEnabled(bool enabled) {
 
 TabPanel* Workspace::GetFocusedTabPanel() const {
     for (UI_Node* n = UI_Node::UI_GetKeyboardFocusLeafNode(); n; n = n->UI_GetParentNode()) {
-        if (auto* panel = dynamic_cast<TabPanel*>(n)) {
+        if (auto* panel = TabPanel::Of(n)) {
             return panel;
         }
     }

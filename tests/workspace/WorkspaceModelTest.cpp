@@ -33,6 +33,22 @@ public:
     MegaZoomContentTrim GetMegaZoomContentTrim() override { return {1, 2, 3, 4}; }
 };
 
+// A host panel whose panel part does not start the object.
+struct PanelExtras {
+    virtual ~PanelExtras() = default;
+    int extra = 7;
+};
+class MixedPanel : public PanelExtras, public TabPanel {
+public:
+    explicit MixedPanel(Workspace* workspace, TabPanel** seenWhileGoing)
+        : TabPanel(workspace, nullptr, true, "mixed", u"Mixed")
+        , seenWhileGoing_(seenWhileGoing) {}
+    ~MixedPanel() override { *seenWhileGoing_ = TabPanel::Of(this); }
+
+private:
+    TabPanel** seenWhileGoing_;
+};
+
 class SlotsWorkspace : public Workspace {
 public:
     boost::intrusive_ptr<TopLevelWindow>
@@ -682,6 +698,26 @@ TEST_F(WorkspaceModel, ReopeningWithoutACreatorChangesNothing) {
     workspace->RegisterTabCreator(browserCreator.release());
     EXPECT_TRUE(main->ReanimateFrame("browser"));
     EXPECT_EQ(main->GetFrameCount(), 2u);
+}
+
+TEST_F(WorkspaceModel, APanelIsToldFromOtherNodesWhateverItsClass) {
+    // Frames read their panels from plain nodes without a dynamic_cast; the answer must be the
+    // same as one would give, for a panel of any layout and for nodes that are no panel.
+    TabPanel* seenWhileGoing = nullptr;
+    boost::intrusive_ptr<MixedPanel> panel(new MixedPanel(workspace.get(), &seenWhileGoing));
+    TabPanel* asPanel = panel.get();
+    ASSERT_NE(static_cast<void*>(asPanel), static_cast<void*>(panel.get()));
+    WorkspaceFrame* frame = workspace->GetMainTopLevelWindow()->CreateRootFrame(panel, true);
+    EXPECT_EQ(frame->GetTabPanel(0), asPanel);
+    EXPECT_EQ(TabPanel::Of(panel.get()), asPanel);
+    EXPECT_EQ(TabPanel::Of(frame->GetTabWell()), nullptr);
+    EXPECT_EQ(TabPanel::Of(frame), nullptr);
+    EXPECT_EQ(TabPanel::Of(frame->GetContainer()), nullptr);
+    EXPECT_EQ(TabPanel::Of(nullptr), nullptr);
+
+    (void)frame->DetachTabPanel(0);
+    panel.reset();
+    EXPECT_EQ(seenWhileGoing, asPanel); // still a panel while its own destructor runs
 }
 
 TEST_F(WorkspaceModel, PanelsThatOutliveTheirFrameForgetIt) {

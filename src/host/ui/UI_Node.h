@@ -153,8 +153,17 @@ public:
 
     // The native window this node owns, if any.
     virtual OS_Window* UI_GetOSWindow() { return nullptr; }
+
+    // A byte the library above the toolkit puts on the nodes of a class family of its own (the
+    // toolkit sets none, and 0 is none), so that code holding a plain node can tell one of that
+    // family without a dynamic_cast: a frame reads its panels from its container that way dozens
+    // of times per frame in every layout and rebuild.
+    std::uint8_t GetNodeFamily() const { return family_; }
     // The nearest native window at or above this node.
     OS_Window* UI_GetContainingWindow();
+
+protected:
+    void SetNodeFamily(std::uint8_t family) { family_ = family; }
 
 private:
     friend void intrusive_ptr_add_ref(UI_Node* node);
@@ -166,6 +175,7 @@ private:
     // costs as few cache lines as it can; the identifier, read rarely, comes last.
     std::atomic<int> refs_{0};
     bool shown_ = true;
+    std::uint8_t family_ = 0; // see GetNodeFamily; in what was padding
     // How many windows remember this node as the one to focus again (UI_NodeManager's count), so
     // that a node no window remembers goes without looking through every window's entry.
     std::uint16_t rememberedFocus_ = 0;
