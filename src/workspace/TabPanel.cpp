@@ -19,7 +19,6 @@ TabPanel::TabPanel(Workspace* workspace, WorkspaceFrameBase* frame, bool wantsKe
     , frame_(frame)
     , workspace_(workspace)
     , name_(name) {
-    SetNodeFamily(NodeFamily);
     RectT rect = frame ? frame->GetTabPanelRect() : RectT();
     ConstructOSWindow(frame ? frame->GetPlatformWindow() : 0, rect);
     UI_SetNodeID(tabType_);
@@ -29,6 +28,8 @@ TabPanel::TabPanel(Workspace* workspace, WorkspaceFrameBase* frame, bool wantsKe
     if (frame && workspace) {
         touchStamp_ = workspace->FreshTabTimeStamp();
     }
+    // Last, so that a constructor that throws leaves no node taken for a panel.
+    SetNodeFamily(NodeFamily);
 }
 
 TabPanel::~TabPanel() {

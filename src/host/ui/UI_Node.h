@@ -157,7 +157,9 @@ public:
     // A byte the library above the toolkit puts on the nodes of a class family of its own (the
     // toolkit sets none, and 0 is none), so that code holding a plain node can tell one of that
     // family without a dynamic_cast: a frame reads its panels from its container that way dozens
-    // of times per frame in every layout and rebuild.
+    // of times per frame in every layout and rebuild. The values are given out here, as code trusts
+    // them to name a class: 1 is the workspace's panels (TabPanel and every class derived from
+    // it). No other class may set it.
     std::uint8_t GetNodeFamily() const { return family_; }
     // The nearest native window at or above this node.
     OS_Window* UI_GetContainingWindow();
