@@ -123,10 +123,11 @@ void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies
     PropList* out = list.NewSubList("Splitter");
     out->Reserve(6);
     out->SetValue("Orient", splitter.IsVertical());
-    // The placement is worked out after both sides are saved: it asks for their minimum sizes,
-    // which asked first would walk the whole subtree once for them and then again for the save.
-    // Asked last, they come from what the sides' own saves have just worked out. The key is set
-    // now so that the keys still go in in order.
+    // The placement is read after both sides are saved. It asks for their minimum sizes: asked
+    // first, at the root, they would be worked out by a walk of the whole tree before the save's
+    // own walk of it, each walk missing the cache at every node of a large tree. Asked last, each
+    // side's size comes from nodes the save has just visited. The key is set now so that the keys
+    // still go in in order.
     out->SetValue("Place", 0.0f);
     if (splitter.GetLeftOrTop()) {
         SaveLayoutElement(splitter.GetLeftOrTop(), *out->NewSubList("Sub1"), framesAsProxies);
