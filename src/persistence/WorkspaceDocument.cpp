@@ -68,77 +68,88 @@ void SaveFrameProxy(TabDataList const& entries, PropList& list) {
     proxy->SetValue("TabIDs", types);
 }
 
-void SaveFrame(Frame const& frame, PropList& list, bool framesAsProxies) {
-    TabDataList visible, removed, hidden;
-    frame.GetTabData(visible, removed, hidden);
-    if (framesAsProxies) {
-        TabDataList all = visible;
-        all.insert(all.end(), hidden.begin(), hidden.end());
-        all.insert(all.end(), removed.begin(), removed.end());
-        SaveFrameProxy(all, list);
-        return;
+// Writes a window's tree of splitters and frames. One per save, so that the list a frame's tabs are
+// gathered in is made once for the whole tree rather than once for each frame.
+class TreeSaver {
+public:
+    explicit TreeSaver(bool framesAsProxies)
+        : framesAsProxies_(framesAsProxies) {}
+
+    void SaveSplitter(Splitter const& splitter, PropList& list) {
+        PropList* out = list.NewSubList("Splitter");
+        out->Reserve(6);
+        out->SetValue("Orient", splitter.IsVertical());
+        // The placement is read after both sides are saved. It asks for their minimum sizes: asked
+        // first, at the root, they would be worked out by a walk of the whole tree before the save's
+        // own walk of it, each walk missing the cache at every node of a large tree. Asked last, each
+        // side's size comes from nodes the save has just visited. The key is set now so that the
+        // keys still go in in order.
+        out->SetValue("Place", 0.0f);
+        if (splitter.GetLeftOrTop()) {
+            SaveLayoutElement(splitter.GetLeftOrTop(), *out->NewSubList("Sub1"));
+        }
+        out->SetValue("Sub1Vis", splitter.IsLeftOrTopSubtreeVisible());
+        if (splitter.GetRightOrBottom()) {
+            SaveLayoutElement(splitter.GetRightOrBottom(), *out->NewSubList("Sub2"));
+        }
+        out->SetValue("Sub2Vis", splitter.IsRightOrBottomSubtreeVisible());
+        out->SetValue("Place", splitter.GetPlacement());
     }
-    auto* host = static_cast<WorkspaceFrameBase*>(const_cast<Frame&>(frame).GetHostData());
-    // A list keeps its keys sorted; set in that order (as here and in a splitter's list), each key
-    // is appended instead of moving the ones after it.
-    PropList* out = list.NewSubList("Frame");
-    std::size_t const kept = hidden.size() + removed.size();
-    out->Reserve(3 + (kept > 0 ? kept + 1 : 0) + visible.size());
-    out->SetValue("CurrTab", std::int32_t(host ? host->GetFrontTabIndex() : 0));
-    std::vector<std::string> reanimTypes;
-    for (TabDataList const* group : {&hidden, &removed}) {
-        for (auto const& entry : *group) {
-            out->SetValue(Numbered("HidTabState-", reanimTypes.size()), entry.second);
-            reanimTypes.push_back(entry.first);
+
+private:
+    void SaveLayoutElement(LayoutManagerElement* element, PropList& list) {
+        if (Splitter* s = AsSplitter(element)) {
+            SaveSplitter(*s, list);
+        } else if (FrameDataProxy* proxy = AsPlaceholder(element)) {
+            SaveFrameProxy(proxy->GetTabData(), list);
+        } else if (Frame* f = AsFrame(element)) {
+            SaveFrame(*f, list);
         }
     }
-    if (!reanimTypes.empty()) {
-        out->SetValue("ReanimTabs", reanimTypes);
-    }
-    std::vector<std::string> types;
-    types.reserve(host ? std::size_t(host->GetTabCount()) : 0);
-    for (long i = 0; host && i < host->GetTabCount(); ++i) {
-        types.push_back(host->GetTabPanel(i)->GetTabType());
-    }
-    out->SetValue("TabIDs", types);
-    out->SetValue("Vis", frame.IsFrameShown());
-    for (std::size_t j = 0; j < visible.size(); ++j) {
-        out->SetValue(Numbered("VisTabState-", j), visible[j].second);
-    }
-}
 
-void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies);
+    void SaveFrame(Frame const& frame, PropList& list) {
+        TabDataList removed, hidden;
+        visible_.clear();
+        frame.GetTabData(visible_, removed, hidden);
+        if (framesAsProxies_) {
+            TabDataList all = visible_;
+            all.insert(all.end(), hidden.begin(), hidden.end());
+            all.insert(all.end(), removed.begin(), removed.end());
+            SaveFrameProxy(all, list);
+            return;
+        }
+        auto* host = static_cast<WorkspaceFrameBase*>(const_cast<Frame&>(frame).GetHostData());
+        // A list keeps its keys sorted; set in that order (as here and in a splitter's list), each
+        // key is appended instead of moving the ones after it.
+        PropList* out = list.NewSubList("Frame");
+        std::size_t const kept = hidden.size() + removed.size();
+        out->Reserve(3 + (kept > 0 ? kept + 1 : 0) + visible_.size());
+        out->SetValue("CurrTab", std::int32_t(host ? host->GetFrontTabIndex() : 0));
+        std::vector<std::string> reanimTypes;
+        for (TabDataList* group : {&hidden, &removed}) {
+            for (auto& entry : *group) {
+                out->MoveValue(Numbered("HidTabState-", reanimTypes.size()), std::move(entry.second));
+                reanimTypes.push_back(std::move(entry.first));
+            }
+        }
+        if (!reanimTypes.empty()) {
+            out->MoveValue("ReanimTabs", std::move(reanimTypes));
+        }
+        std::vector<std::string> types;
+        types.reserve(host ? std::size_t(host->GetTabCount()) : 0);
+        for (long i = 0; host && i < host->GetTabCount(); ++i) {
+            types.push_back(host->GetTabPanel(i)->GetTabType());
+        }
+        out->MoveValue("TabIDs", std::move(types));
+        out->SetValue("Vis", frame.IsFrameShown());
+        for (std::size_t j = 0; j < visible_.size(); ++j) {
+            out->MoveValue(Numbered("VisTabState-", j), std::move(visible_[j].second));
+        }
+    }
 
-void SaveLayoutElement(LayoutManagerElement* element, PropList& list, bool framesAsProxies) {
-    if (Splitter* s = AsSplitter(element)) {
-        SaveSplitter(*s, list, framesAsProxies);
-    } else if (FrameDataProxy* proxy = AsPlaceholder(element)) {
-        SaveFrameProxy(proxy->GetTabData(), list);
-    } else if (Frame* f = AsFrame(element)) {
-        SaveFrame(*f, list, framesAsProxies);
-    }
-}
-
-void SaveSplitter(Splitter const& splitter, PropList& list, bool framesAsProxies) {
-    PropList* out = list.NewSubList("Splitter");
-    out->Reserve(6);
-    out->SetValue("Orient", splitter.IsVertical());
-    // The placement is read after both sides are saved. It asks for their minimum sizes: asked
-    // first, at the root, they would be worked out by a walk of the whole tree before the save's
-    // own walk of it, each walk missing the cache at every node of a large tree. Asked last, each
-    // side's size comes from nodes the save has just visited. The key is set now so that the keys
-    // still go in in order.
-    out->SetValue("Place", 0.0f);
-    if (splitter.GetLeftOrTop()) {
-        SaveLayoutElement(splitter.GetLeftOrTop(), *out->NewSubList("Sub1"), framesAsProxies);
-    }
-    out->SetValue("Sub1Vis", splitter.IsLeftOrTopSubtreeVisible());
-    if (splitter.GetRightOrBottom()) {
-        SaveLayoutElement(splitter.GetRightOrBottom(), *out->NewSubList("Sub2"), framesAsProxies);
-    }
-    out->SetValue("Sub2Vis", splitter.IsRightOrBottomSubtreeVisible());
-    out->SetValue("Place", splitter.GetPlacement());
-}
+    bool const framesAsProxies_;
+    TabDataList visible_;
+};
 
 } // namespace
 
@@ -566,7 +577,7 @@ void SaveTopLevelWindow(TopLevelWindow& window, PropList& list, bool framesAsPro
         list.SetValue("MaxFramePath", GetMaximizedFramePath(layout->GetMaximizedFrame()));
     }
     if (Splitter* root = layout->GetRootSplitter()) {
-        SaveSplitter(*root, list, framesAsProxies);
+        TreeSaver(framesAsProxies).SaveSplitter(*root, list);
     }
     for (StaticPlace const& place : StaticPlaces) {
         TabPanel* element =

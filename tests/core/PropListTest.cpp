@@ -123,6 +123,71 @@ TEST(PropList, SubListsStayPutWhileTheParentGrows) {
     EXPECT_EQ(list.GetSubList("m"), first);
 }
 
+// A value read out of the list itself may be set under another key, or under its own, whether the
+// list must grow for it or not.
+TEST(PropList, AValueSetFromTheListItselfArrivesWhole) {
+    std::string const longText(100, 'x'); // beyond any in-place storage of the string
+    std::vector<std::string> const texts{longText, "short"};
+    for (bool append : {true, false}) {
+        PropList source;
+        source.SetValue("m", longText);
+        source.SetValue("n", texts);
+        PropList list = source; // a copy has no room to spare: the next pair makes the list grow
+        std::string const newKey = append ? "z" : "a";
+        list.SetValue(newKey, *list.Peek<std::string>("m"));
+        list.SetValue(newKey + "2", *list.Peek<std::vector<std::string>>("n"));
+        list.SetValue("m", *list.Peek<std::string>("m"));
+        std::string text;
+        std::vector<std::string> read;
+        EXPECT_TRUE(list.GetValue(newKey, text));
+        EXPECT_EQ(text, longText);
+        EXPECT_TRUE(list.GetValue(newKey + "2", read));
+        EXPECT_EQ(read, texts);
+        EXPECT_TRUE(list.GetValue("m", text));
+        EXPECT_EQ(text, longText);
+        // Replacing a value of one kind by a value of another read from the list.
+        list.SetValue("n", *list.Peek<std::string>("m"));
+        EXPECT_TRUE(list.GetValue("n", text));
+        EXPECT_EQ(text, longText);
+    }
+}
+
+// A list that records what is set in it, as a host's list may.
+class RecordingList : public PropList {
+public:
+    using PropList::SetValue;
+    void SetValue(std::string const& key, std::string const& value) override {
+        seen.push_back(key + "=" + value);
+        PropList::SetValue(key, value);
+    }
+    void SetValue(std::string const& key, std::vector<std::string> const& value) override {
+        seen.push_back(key + "=" + std::to_string(value.size()) + " texts");
+        PropList::SetValue(key, value);
+    }
+    std::vector<std::string> seen;
+};
+
+TEST(PropList, MovingAValueInStoresWhatSettingItWouldAndReachesASubclassesSetter) {
+    PropList plain;
+    RecordingList recording;
+    for (PropList* list : {&plain, static_cast<PropList*>(&recording)}) {
+        std::string text(40, 't');
+        std::vector<std::string> texts{"a", std::string(30, 'b')};
+        list->SetValue("b", 3);
+        list->MoveValue("c", std::move(text));
+        list->MoveValue("a", std::move(texts));
+        list->MoveValue("b", std::string("replaced"));
+    }
+    PropList expected;
+    expected.SetValue("c", std::string(40, 't'));
+    expected.SetValue("a", std::vector<std::string>{"a", std::string(30, 'b')});
+    expected.SetValue("b", "replaced");
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(static_cast<PropList const&>(recording), expected);
+    EXPECT_EQ(recording.seen,
+              (std::vector<std::string>{"c=" + std::string(40, 't'), "a=2 texts", "b=replaced"}));
+}
+
 TEST(PropList, CopiesAreDeep) {
     PropList list;
     list.NewSubList("a")->NewSubList("b")->SetValue("c", 1);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace orvcore::proplist {
 
@@ -83,30 +84,32 @@ PropList::Value const* PropList::Find(std::string const& key) const {
     return it != entries_.end() && it->key == key ? &it->value : nullptr;
 }
 
-PropList::Value& PropList::Slot(std::string const& key) {
+template <typename T, typename V> void PropList::Put(std::string const& key, V&& value) {
+    // Documents are built in key order, so appending is the common case.
+    auto at = entries_.end();
+    if (!entries_.empty() && !(entries_.back().key < key)) {
+        at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                              [](Entry const& e, std::string const& k) { return e.key < k; });
+        if (at->key == key) {
+            // Assigned, not rebuilt, when the kind stays: a value set from itself stays whole.
+            if (T* same = std::get_if<T>(&at->value)) {
+                *same = std::forward<V>(value);
+            } else {
+                at->value = Value(std::in_place_type<T>, std::forward<V>(value));
+            }
+            return;
+        }
+    }
+    // The new pair is made before the vector grows, which would move a value it is copied from.
+    Entry entry{key, Value(std::in_place_type<T>, std::forward<V>(value))};
+    std::ptrdiff_t const index = at - entries_.begin();
     // Most lists hold one entry (a branch naming its child) or a handful (a frame, a splitter).
     // Growing one at 1, 2, 4 and 8 entries moves every entry three times over; a list that takes a
-    // second entry goes straight to room for eight. Only an insertion grows it, so a value found
-    // stays where it is.
-    auto makeRoom = [this] {
-        if (entries_.size() == entries_.capacity() && !entries_.empty()) {
-            entries_.reserve(std::max<std::size_t>(8, 2 * entries_.size()));
-        }
-    };
-    // Documents arrive in key order, so appending is the common case.
-    if (entries_.empty() || entries_.back().key < key) {
-        makeRoom();
-        entries_.push_back(Entry{key, Value()});
-        return entries_.back().value;
+    // second entry goes straight to room for eight.
+    if (entries_.size() == entries_.capacity() && !entries_.empty()) {
+        entries_.reserve(std::max<std::size_t>(8, 2 * entries_.size()));
     }
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
-                               [](Entry const& e, std::string const& k) { return e.key < k; });
-    if (it == entries_.end() || it->key != key) {
-        std::ptrdiff_t at = it - entries_.begin();
-        makeRoom();
-        it = entries_.insert(entries_.begin() + at, Entry{key, Value()});
-    }
-    return it->value;
+    entries_.insert(entries_.begin() + index, std::move(entry));
 }
 
 bool PropList::GetValue(std::string const& key, std::string& out) const {
@@ -257,37 +260,52 @@ bool PropList::GetValue(std::string const& key, std::vector<std::u16string>& out
 }
 
 void PropList::SetValue(std::string const& key, std::string const& value) {
-    Slot(key) = value;
+    Put<std::string>(key, value);
 }
 void PropList::SetValue(std::string const& key, std::u16string const& value) {
-    Slot(key) = utility::UTF16to8(value);
+    Put<std::string>(key, utility::UTF16to8(value));
 }
 void PropList::SetValue(std::string const& key, bool value) {
-    Slot(key) = value;
+    Put<bool>(key, value);
 }
 void PropList::SetValue(std::string const& key, std::int32_t value) {
-    Slot(key) = value;
+    Put<std::int32_t>(key, value);
 }
 void PropList::SetValue(std::string const& key, std::uint32_t value) {
-    Slot(key) = value;
+    Put<std::uint32_t>(key, value);
 }
 void PropList::SetValue(std::string const& key, float value) {
-    Slot(key) = value;
+    Put<float>(key, value);
 }
 void PropList::SetValue(std::string const& key, double value) {
-    Slot(key) = value;
+    Put<double>(key, value);
 }
 void PropList::SetValue(std::string const& key, std::vector<std::int32_t> const& value) {
-    Slot(key) = value;
+    Put<std::vector<std::int32_t>>(key, value);
 }
 void PropList::SetValue(std::string const& key, std::vector<std::string> const& value) {
-    Slot(key) = value;
+    Put<std::vector<std::string>>(key, value);
 }
 void PropList::SetValue(std::string const& key, std::vector<std::u16string> const& value) {
-    Slot(key) = value;
+    Put<std::vector<std::u16string>>(key, value);
 }
 void PropList::SetByteString(std::string const& key, std::string const& bytes) {
-    Slot(key) = Bytes{bytes};
+    Put<Bytes>(key, Bytes{bytes});
+}
+
+void PropList::MoveValue(std::string const& key, std::string&& value) {
+    if (typeid(*this) == typeid(PropList)) {
+        Put<std::string>(key, std::move(value));
+    } else {
+        SetValue(key, static_cast<std::string const&>(value));
+    }
+}
+void PropList::MoveValue(std::string const& key, std::vector<std::string>&& value) {
+    if (typeid(*this) == typeid(PropList)) {
+        Put<std::vector<std::string>>(key, std::move(value));
+    } else {
+        SetValue(key, static_cast<std::vector<std::string> const&>(value));
+    }
 }
 
 PropList* PropList::GetSubList(std::string const& key) {
@@ -303,7 +321,7 @@ PropList const* PropList::GetSubList(std::string const& key) const {
 PropList* PropList::NewSubList(std::string const& key) {
     auto sub = std::make_unique<PropList>();
     PropList* result = sub.get();
-    Slot(key) = std::move(sub);
+    Put<std::unique_ptr<PropList>>(key, std::move(sub));
     return result;
 }
 
@@ -365,7 +383,7 @@ bool PropList::operator==(PropList const& other) const {
         auto const* subA = std::get_if<std::unique_ptr<PropList>>(&a.value);
         if (subA) {
             auto const& subB = std::get<std::unique_ptr<PropList>>(b.value);
-            // A null sub-list only exists transiently inside Slot; treat two of them as equal.
+            // No operation leaves a null sub-list; should one appear all the same, two are equal.
             if ((*subA == nullptr) != (subB == nullptr) || (*subA && !(**subA == *subB))) {
                 return false;
             }

@@ -84,6 +84,11 @@ public:
     // Any other pointer would silently become a boolean.
     template <typename T> void SetValue(std::string const& key, T const* value) = delete;
     void SetByteString(std::string const& key, std::string const& bytes);
+    // SetValue for a value the caller is done with: moved in rather than copied, which spares a
+    // writer of many texts (a saved workspace's panel states) an allocation and a copy for each. A
+    // subclass's own SetValue still receives the value: for one, this calls it.
+    void MoveValue(std::string const& key, std::string&& value);
+    void MoveValue(std::string const& key, std::vector<std::string>&& value);
 
     // The sub-list under the key, or null when there is none or the value is of another kind.
     PropList* GetSubList(std::string const& key);
@@ -143,8 +148,8 @@ private:
     };
 
     Value const* Find(std::string const& key) const;
-    // The value under the key, inserted (holding a null sub-list) when absent.
-    Value& Slot(std::string const& key);
+    // Sets the pair to a value of alternative T made from `value`, inserting it in key order.
+    template <typename T, typename V> void Put(std::string const& key, V&& value);
     void WriteList(detail::TextBuffer& out) const;
     static void WriteValue(Value const& value, detail::TextBuffer& out);
 
