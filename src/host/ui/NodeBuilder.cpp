@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -223,11 +222,11 @@ void Archive(UI_Node const& node, PropList& list) {
     if (node.ChildSize() > 0) {
         PropList* children = list.NewSubList("Children");
         // Keys of one width, at least four digits, so that byte order is child order however many.
-        int width = std::max(4, int(std::to_string(node.ChildSize() - 1).size()));
+        std::size_t width = std::max<std::size_t>(4, std::to_string(node.ChildSize() - 1).size());
         for (std::size_t i = 0; i < node.ChildSize(); ++i) {
-            char key[32];
-            std::snprintf(key, sizeof key, "%0*zu", width, i);
-            Archive(*node.ChildGet(i), *children->NewSubList(key));
+            std::string digits = std::to_string(i);
+            Archive(*node.ChildGet(i),
+                    *children->NewSubList(std::string(width - digits.size(), '0') + digits));
         }
     }
 }
