@@ -100,6 +100,16 @@ template <typename T, typename V> void PropList::Put(std::string const& key, V&&
             return;
         }
     }
+    if (at == entries_.end()) {
+        if (entries_.empty()) {
+            entries_.reserve(1); // nothing in the list for the value to come from
+        }
+        if (entries_.size() < entries_.capacity()) {
+            // Made where it stays: no pair moves, so none that the value comes from.
+            entries_.emplace_back(key, std::in_place_type<T>, std::forward<V>(value));
+            return;
+        }
+    }
     // The new pair is made before the vector grows, which would move a value it is copied from.
     Entry entry{key, Value(std::in_place_type<T>, std::forward<V>(value))};
     std::ptrdiff_t const index = at - entries_.begin();

@@ -143,6 +143,15 @@ private:
                                float, double, bool, std::vector<std::u16string>, std::vector<std::string>,
                                std::vector<std::int32_t>>;
     struct Entry {
+        Entry(std::string k, Value v)
+            : key(std::move(k))
+            , value(std::move(v)) {}
+        // The value made in place, as alternative T.
+        template <typename T, typename V>
+        Entry(std::string const& k, std::in_place_type_t<T> kind, V&& v)
+            : key(k)
+            , value(kind, std::forward<V>(v)) {}
+
         std::string key;
         Value value;
     };

@@ -41,13 +41,12 @@ public:
     TextBuffer(TextBuffer const&) = delete;
     TextBuffer& operator=(TextBuffer const&) = delete;
 
+    // Kept small enough to be inlined where it is called, so that a piece of known length (a tag)
+    // is copied by a few moves rather than a call.
     void append(char const* text, std::size_t length) {
         if (length > sizeof buffer_ - used_) {
-            Flush();
-            if (length > sizeof buffer_) {
-                out_.append(text, length);
-                return;
-            }
+            AppendAfterFlush(text, length);
+            return;
         }
         std::memcpy(buffer_ + used_, text, length);
         used_ += length;
@@ -75,6 +74,16 @@ public:
     void Commit(std::size_t written) { used_ += written; }
 
 private:
+    [[gnu::noinline]] void AppendAfterFlush(char const* text, std::size_t length) {
+        Flush();
+        if (length > sizeof buffer_) {
+            out_.append(text, length);
+            return;
+        }
+        std::memcpy(buffer_, text, length);
+        used_ = length;
+    }
+
     std::string& out_;
     std::size_t used_ = 0;
     char buffer_[Capacity];
