@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -69,7 +70,8 @@ void SaveFrameProxy(TabDataList const& entries, PropList& list) {
 }
 
 // Writes a window's tree of splitters and frames. One per save, so that the list a frame's tabs are
-// gathered in is made once for the whole tree rather than once for each frame.
+// gathered in is made once for the whole tree rather than once for each frame. Never shared between
+// saves: a panel asked for its state while its frame is saved may itself save another workspace.
 class TreeSaver {
 public:
     explicit TreeSaver(bool framesAsProxies)
@@ -112,10 +114,11 @@ private:
         visible_.clear();
         frame.GetTabData(visible_, removed, hidden);
         if (framesAsProxies_) {
-            TabDataList all = visible_;
-            all.insert(all.end(), hidden.begin(), hidden.end());
-            all.insert(all.end(), removed.begin(), removed.end());
-            SaveFrameProxy(all, list);
+            visible_.insert(visible_.end(), std::make_move_iterator(hidden.begin()),
+                            std::make_move_iterator(hidden.end()));
+            visible_.insert(visible_.end(), std::make_move_iterator(removed.begin()),
+                            std::make_move_iterator(removed.end()));
+            SaveFrameProxy(visible_, list);
             return;
         }
         auto* host = static_cast<WorkspaceFrameBase*>(const_cast<Frame&>(frame).GetHostData());

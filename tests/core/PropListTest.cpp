@@ -132,7 +132,9 @@ TEST(PropList, AValueSetFromTheListItselfArrivesWhole) {
         PropList source;
         source.SetValue("m", longText);
         source.SetValue("n", texts);
-        PropList list = source; // a copy has no room to spare: the next pair makes the list grow
+        // A copy takes room for just its pairs (as this list's copies do), so the next pair makes
+        // the list grow.
+        PropList list = source;
         std::string const newKey = append ? "z" : "a";
         list.SetValue(newKey, *list.Peek<std::string>("m"));
         list.SetValue(newKey + "2", *list.Peek<std::vector<std::string>>("n"));
@@ -145,9 +147,13 @@ TEST(PropList, AValueSetFromTheListItselfArrivesWhole) {
         EXPECT_EQ(read, texts);
         EXPECT_TRUE(list.GetValue("m", text));
         EXPECT_EQ(text, longText);
-        // Replacing a value of one kind by a value of another read from the list.
+        // Replacing a value of one kind by a value of another read from the list, or from the
+        // very value it replaces.
         list.SetValue("n", *list.Peek<std::string>("m"));
         EXPECT_TRUE(list.GetValue("n", text));
+        EXPECT_EQ(text, longText);
+        list.SetValue(newKey + "2", (*list.Peek<std::vector<std::string>>(newKey + "2"))[0]);
+        EXPECT_TRUE(list.GetValue(newKey + "2", text));
         EXPECT_EQ(text, longText);
     }
 }
@@ -167,7 +173,7 @@ public:
     std::vector<std::string> seen;
 };
 
-TEST(PropList, MovingAValueInStoresWhatSettingItWouldAndReachesASubclassesSetter) {
+TEST(PropList, MovingAValueInStoresWhatSettingItWouldAndReachesASubclassSetter) {
     PropList plain;
     RecordingList recording;
     for (PropList* list : {&plain, static_cast<PropList*>(&recording)}) {

@@ -91,7 +91,8 @@ template <typename T, typename V> void PropList::Put(std::string const& key, V&&
         at = std::lower_bound(entries_.begin(), entries_.end(), key,
                               [](Entry const& e, std::string const& k) { return e.key < k; });
         if (at->key == key) {
-            // Assigned, not rebuilt, when the kind stays: a value set from itself stays whole.
+            // Assigned when the kind stays, which reuses its storage (and is safe for a value set
+            // from itself); of another kind, the new value is made before the old one goes.
             if (T* same = std::get_if<T>(&at->value)) {
                 *same = std::forward<V>(value);
             } else {
@@ -102,7 +103,8 @@ template <typename T, typename V> void PropList::Put(std::string const& key, V&&
     }
     if (at == entries_.end()) {
         if (entries_.empty()) {
-            entries_.reserve(1); // nothing in the list for the value to come from
+            // So that the first pair too is made in place; a list of one takes room for one.
+            entries_.reserve(1);
         }
         if (entries_.size() < entries_.capacity()) {
             // Made where it stays: no pair moves, so none that the value comes from.
@@ -116,7 +118,7 @@ template <typename T, typename V> void PropList::Put(std::string const& key, V&&
     // Most lists hold one entry (a branch naming its child) or a handful (a frame, a splitter).
     // Growing one at 1, 2, 4 and 8 entries moves every entry three times over; a list that takes a
     // second entry goes straight to room for eight.
-    if (entries_.size() == entries_.capacity() && !entries_.empty()) {
+    if (entries_.size() == entries_.capacity()) {
         entries_.reserve(std::max<std::size_t>(8, 2 * entries_.size()));
     }
     entries_.insert(entries_.begin() + index, std::move(entry));

@@ -85,8 +85,10 @@ public:
     template <typename T> void SetValue(std::string const& key, T const* value) = delete;
     void SetByteString(std::string const& key, std::string const& bytes);
     // SetValue for a value the caller is done with: moved in rather than copied, which spares a
-    // writer of many texts (a saved workspace's panel states) an allocation and a copy for each. A
-    // subclass's own SetValue still receives the value: for one, this calls it.
+    // writer of many texts (a saved workspace's panel states) an allocation and a copy for each. On
+    // a subclass this calls the virtual SetValue with the value, so an override sees every value
+    // set; such an override passes values on to PropList::SetValue, never to MoveValue, which would
+    // come back to it. What is left in the argument afterwards is unspecified.
     void MoveValue(std::string const& key, std::string&& value);
     void MoveValue(std::string const& key, std::vector<std::string>&& value);
 
@@ -143,9 +145,11 @@ private:
                                float, double, bool, std::vector<std::u16string>, std::vector<std::string>,
                                std::vector<std::int32_t>>;
     struct Entry {
-        Entry(std::string k, Value v)
-            : key(std::move(k))
-            , value(std::move(v)) {}
+        // Each part taken as given, moved when it can be (a reader hands over what it read).
+        template <typename K, typename V>
+        Entry(K&& k, V&& v)
+            : key(std::forward<K>(k))
+            , value(std::forward<V>(v)) {}
         // The value made in place, as alternative T.
         template <typename T, typename V>
         Entry(std::string const& k, std::in_place_type_t<T> kind, V&& v)
