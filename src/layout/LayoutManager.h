@@ -315,6 +315,8 @@ private:
     void DistributeExtent(Splitter* s, RectT const& rect, bool preferFirst, PointT const* delta);
     // The part of s's location on one side of its bar (all of it when a branch is hidden).
     RectT ChildRect(Splitter* s, bool first) const;
+    // Both children's rectangles at once, first and second.
+    std::pair<RectT, RectT> ChildRects(Splitter* s) const;
     // What static border frames take of rect, in the order they are placed (into places, when
     // given); returns the rest, which the tree fills.
     RectT StaticBorderRects(RectT const& rect, std::vector<std::pair<Frame*, RectT>>* places) const;

@@ -208,18 +208,24 @@ void LayoutManager::FitNodeToRect(LayoutManagerElement* e, RectT rect, RectT con
     }
 }
 
-RectT LayoutManager::ChildRect(Splitter* s, bool first) const {
+std::pair<RectT, RectT> LayoutManager::ChildRects(Splitter* s) const {
     RectT r = s->GetLocation();
     if (!s->IsVisible()) {
-        return r;
+        return {r, r};
     }
+    // The bar's place asks both sides for their minimum sizes: worked out once for both rectangles.
     long cut = s->GetPixelPlacement() - s->Origin(r);
     if (s->IsVertical()) {
-        return first ? RectT(r.left, r.top, std::int32_t(cut), r.height)
-                     : RectT(std::int32_t(r.left + cut), r.top, std::int32_t(r.width - cut), r.height);
+        return {RectT(r.left, r.top, std::int32_t(cut), r.height),
+                RectT(std::int32_t(r.left + cut), r.top, std::int32_t(r.width - cut), r.height)};
     }
-    return first ? RectT(r.left, r.top, r.width, std::int32_t(cut))
-                 : RectT(r.left, std::int32_t(r.top + cut), r.width, std::int32_t(r.height - cut));
+    return {RectT(r.left, r.top, r.width, std::int32_t(cut)),
+            RectT(r.left, std::int32_t(r.top + cut), r.width, std::int32_t(r.height - cut))};
+}
+
+RectT LayoutManager::ChildRect(Splitter* s, bool first) const {
+    std::pair<RectT, RectT> both = ChildRects(s);
+    return first ? both.first : both.second;
 }
 
 void LayoutManager::FitSplitter(Splitter* s, RectT const& rect, RectT const& containing, bool distribute,
@@ -285,8 +291,7 @@ void LayoutManager::FitSplitterBody(Splitter* s, RectT const& rect, RectT const&
             secondDelta = &secondCopy;
         }
     }
-    RectT rectA = ChildRect(s, true);
-    RectT rectB = ChildRect(s, false);
+    auto [rectA, rectB] = ChildRects(s);
     // While the user drags, keeping bar positions stops at the first change of orientation.
     bool k = keep;
     if (adjusting && s->GetParent() && s->GetParent()->IsVertical() != s->IsVertical()) {
