@@ -1077,3 +1077,86 @@ TEST_F(WorkspaceDocument, APanelThatRefusesItsStateKeepsItsOwnAndTheRestRestores
     EXPECT_EQ(dynamic_cast<FussyPanel*>(restored->GetTabPanel(1))->loaded, "nothing");
     EXPECT_EQ(TabTypes(main->GetFrame(1)), (std::vector<std::string>{"browser"}));
 }
+
+namespace {
+
+// A panel whose state holds a save of the workspace it is in, made while that workspace is being
+// saved, as a host's panel that keeps a snapshot of the arrangement might. The save inside saves
+// this panel with a plain state.
+class SnapshotPanel : public PaintedPanel {
+public:
+    SnapshotPanel(Workspace* ws, WorkspaceFrameBase* frame)
+        : PaintedPanel(ws, frame, "snapshot", MixerPaint, nullptr) {}
+
+private:
+    void DoSaveStateData(PropList* list) override {
+        if (saving_) {
+            list->SetValue("state", std::string("inside"));
+            return;
+        }
+        saving_ = true;
+        PropList inner;
+        SaveWorkspace(*GetWorkspace(), inner, u"inner");
+        saving_ = false;
+        std::string text;
+        inner.OutputAsXMLFragment(text);
+        list->SetValue("snapshot", text);
+    }
+    bool saving_ = false;
+};
+
+class SnapshotCreator : public TabCreator {
+public:
+    SnapshotCreator()
+        : TabCreator("snapshot") {}
+    boost::intrusive_ptr<TabPanel> CreateTabPanel(Workspace* ws, WorkspaceFrameBase* frame) const override {
+        return new SnapshotPanel(ws, frame);
+    }
+};
+
+} // namespace
+
+TEST_F(WorkspaceDocument, APanelThatSavesTheWorkspaceWhileItIsSavedLeavesEveryFrameItsOwnTabs) {
+    workspace->RegisterTabCreator(new SnapshotCreator);
+    BuildTwoFrames("V(editor+snapshot,browser+mixer)");
+    Painted(left->GetTabPanel(0))->state = "chapter 3";
+    Painted(right->GetTabPanel(0))->state = "bookmarks";
+    Painted(right->GetTabPanel(1))->state = "solo";
+    PropList doc;
+    SaveWorkspace(*workspace, doc, u"outer");
+
+    auto tabsOf = [](PropList const* frame) {
+        std::vector<std::string> tabs;
+        frame->GetValue("TabIDs", tabs);
+        return tabs;
+    };
+    PropList const* first = FrameRecordNaming(doc, "snapshot");
+    PropList const* second = FrameRecordNaming(doc, "mixer");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(tabsOf(first), (std::vector<std::string>{"editor", "snapshot"}));
+    EXPECT_EQ(tabsOf(second), (std::vector<std::string>{"browser", "mixer"}));
+    std::string state;
+    EXPECT_TRUE(first->GetValue("VisTabState-0", state));
+    EXPECT_EQ(state, StateText("chapter 3"));
+    EXPECT_TRUE(second->GetValue("VisTabState-0", state));
+    EXPECT_EQ(state, StateText("bookmarks"));
+    EXPECT_TRUE(second->GetValue("VisTabState-1", state));
+    EXPECT_EQ(state, StateText("solo"));
+
+    // The snapshot is a whole document of its own, the same as a save made outside.
+    ASSERT_TRUE(first->GetValue("VisTabState-1", state));
+    PropList snapshotState, snapshot;
+    orvcore::proplist::utils::ReadPropList(state, snapshotState);
+    std::string snapshotText;
+    ASSERT_TRUE(snapshotState.GetValue("snapshot", snapshotText));
+    orvcore::proplist::utils::ReadPropList(snapshotText, snapshot);
+    PropList* inside = FrameRecordNaming(snapshot, "snapshot");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(tabsOf(inside), (std::vector<std::string>{"editor", "snapshot"}));
+    EXPECT_TRUE(inside->GetValue("VisTabState-0", state));
+    EXPECT_EQ(state, StateText("chapter 3"));
+    PropList* insideSecond = FrameRecordNaming(snapshot, "mixer");
+    ASSERT_NE(insideSecond, nullptr);
+    EXPECT_TRUE(insideSecond->GetValue("VisTabState-1", state));
+    EXPECT_EQ(state, StateText("solo"));
+}
