@@ -305,19 +305,18 @@ void PropList::SetByteString(std::string const& key, std::string const& bytes) {
     Put<Bytes>(key, Bytes{bytes});
 }
 
-void PropList::MoveValue(std::string const& key, std::string&& value) {
+template <typename T> void PropList::MoveOrSet(std::string const& key, T&& value) {
     if (typeid(*this) == typeid(PropList)) {
-        Put<std::string>(key, std::move(value));
+        Put<T>(key, std::move(value));
     } else {
-        SetValue(key, static_cast<std::string const&>(value));
+        SetValue(key, static_cast<T const&>(value));
     }
 }
+void PropList::MoveValue(std::string const& key, std::string&& value) {
+    MoveOrSet(key, std::move(value));
+}
 void PropList::MoveValue(std::string const& key, std::vector<std::string>&& value) {
-    if (typeid(*this) == typeid(PropList)) {
-        Put<std::vector<std::string>>(key, std::move(value));
-    } else {
-        SetValue(key, static_cast<std::vector<std::string> const&>(value));
-    }
+    MoveOrSet(key, std::move(value));
 }
 
 PropList* PropList::GetSubList(std::string const& key) {

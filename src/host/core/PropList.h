@@ -163,6 +163,8 @@ private:
     Value const* Find(std::string const& key) const;
     // Sets the pair to a value of alternative T made from `value`, inserting it in key order.
     template <typename T, typename V> void Put(std::string const& key, V&& value);
+    // MoveValue's one body: moved in on a list of this very class, else through the virtual setter.
+    template <typename T> void MoveOrSet(std::string const& key, T&& value);
     void WriteList(detail::TextBuffer& out) const;
     static void WriteValue(Value const& value, detail::TextBuffer& out);
 
