@@ -246,12 +246,16 @@ void LayoutManager::SwapRoot(Splitter* newRoot) {
         return;
     }
     std::vector<Frame*> oldFrames = GetFrames();
-    std::set<Splitter*> oldSplitters;
+    // Sorted addresses in one block rather than a node per splitter: a restore of many frames
+    // swaps out as many splitters, and looks up each old frame's parent among them.
+    std::vector<Splitter*> oldSplitters;
     PreOrder(GetRoot(), [&](LayoutManagerElement* e) {
         if (Splitter* s = AsSplitter(e)) {
-            oldSplitters.insert(s);
+            oldSplitters.push_back(s);
         }
     });
+    std::sort(oldSplitters.begin(), oldSplitters.end(), std::less<>());
+    oldSplitters.erase(std::unique(oldSplitters.begin(), oldSplitters.end()), oldSplitters.end());
 
     // The new root is the caller's tree, handed over; the old root goes with the old splitters.
     std::unique_ptr<Splitter> oldRoot = std::move(rootSplitter_);
@@ -266,7 +270,8 @@ void LayoutManager::SwapRoot(Splitter* newRoot) {
     reanimatableProxies_.clear();
     // Frames that did not move into the new tree no longer have a parent here.
     for (Frame* f : oldFrames) {
-        if (oldSplitters.count(f->GetParent()) || f->GetParent() == oldRoot.get()) {
+        if (std::binary_search(oldSplitters.begin(), oldSplitters.end(), f->GetParent(), std::less<>()) ||
+            f->GetParent() == oldRoot.get()) {
             f->SetParent(nullptr);
         }
     }

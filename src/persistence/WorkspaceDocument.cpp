@@ -601,22 +601,23 @@ void SaveTopLevelWindow(TopLevelWindow& window, PropList& list, bool framesAsPro
 // these passes, so they do not refresh it (and leave the splitters' saved placements alone).
 void SettleLayout(TopLevelWindow& window, RectT const& localRect,
                   std::vector<boost::intrusive_ptr<WorkspaceFrame>> const& frames) {
-    auto places = [&] {
-        std::vector<RectT> rects;
-        rects.reserve(frames.size());
-        for (auto const& frame : frames) {
-            rects.push_back(frame->GetFrameLocalRect());
-        }
-        return rects;
-    };
-    std::vector<RectT> before = places();
+    // Each pass's places overwrite the last ones in one block.
+    std::vector<RectT> places;
+    places.reserve(frames.size());
+    for (auto const& frame : frames) {
+        places.push_back(frame->GetFrameLocalRect());
+    }
     for (int pass = 0; pass < 4; ++pass) {
         window.GetLayoutManager()->Layout(localRect, false, false, false);
-        std::vector<RectT> after = places();
-        if (after == before) {
+        bool moved = false;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            RectT now = frames[i]->GetFrameLocalRect();
+            moved = moved || now != places[i];
+            places[i] = now;
+        }
+        if (!moved) {
             return;
         }
-        before = std::move(after);
     }
 }
 
@@ -721,6 +722,9 @@ void RestoreTopLevelWindow(TopLevelWindow& window, PropList const& list, Reusabl
     auto oldHidden = window.TakeHiddenFrames();
 
     std::vector<boost::intrusive_ptr<WorkspaceFrame>> frames;
+    // As many as the window holds now, as a guess: a document restored over its own workspace
+    // then grows the list no more.
+    frames.reserve(window.ChildSize());
     auto* root = new Splitter(window.GetLayoutManager(), false);
     bool relayout = false;
     try {
