@@ -8,7 +8,11 @@
 // type of their own. It prints each figure, the growth from 256 to 1024 frames (4 is linear), and
 // the allocations per frame of each operation at 256 and 1024 frames (flat when the work per frame
 // does not grow). Naming operations on the command line ("relayout" "save") measures only those, and
-// "--repeat N" runs them N times as often (for a profiler).
+// "--repeat N" runs them N times as often (for a profiler). "--cold" runs each timed run from caches
+// holding nothing of the workspace (a buffer larger than the last-level cache is written over
+// first), as a host's save or restore after other work finds them; it tells a growth that comes
+// from the work apart from one that comes from 256 frames staying in cache between runs and 1024
+// not.
 #include "BenchWorkspace.h"
 #include "CountingAllocations.h"
 #include "host/core/PropList.h"
@@ -122,10 +126,20 @@ struct Samples {
     }
 };
 
+// Set by "--cold": written over before each timed run, so that none of the workspace stays cached.
+std::vector<char> coldCache;
+
+void EvictCaches() {
+    for (std::size_t i = 0; i < coldCache.size(); i += 64) {
+        coldCache[i] = char(coldCache[i] + 1);
+    }
+}
+
 // Runs `prepare` (untimed) and `work` (timed) `runs` times, adding the runs to `into`.
 void Time(Samples& into, int runs, std::function<void()> const& prepare, std::function<void()> const& work) {
     for (int r = 0; r < runs; ++r) {
         prepare();
+        EvictCaches();
         std::uint64_t before = allocations.load();
         auto start = std::chrono::steady_clock::now();
         work();
@@ -151,6 +165,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
+        } else if (std::string(argv[i]) == "--cold") {
+            coldCache.assign(std::size_t(64) << 20, 0); // twice this machine's last-level cache
         } else if (std::string(argv[i]) == "--only" && i + 1 < argc) {
             only = std::atoi(argv[++i]);
         } else {
