@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--repeat" && i + 1 < argc) {
             repeat = std::max(1, std::atoi(argv[++i]));
         } else if (std::string(argv[i]) == "--cold") {
-            coldCache.assign(std::size_t(64) << 20, 0); // twice this machine's last-level cache
+            coldCache.assign(std::size_t(64) << 20, 0); // larger than the last-level caches we measure on
         } else if (std::string(argv[i]) == "--only" && i + 1 < argc) {
             only = std::atoi(argv[++i]);
         } else {

@@ -264,17 +264,18 @@ void LayoutManager::SwapRoot(Splitter* newRoot) {
         rootSplitter_ = std::make_unique<Splitter>(this, false);
     }
     rootSplitter_->SetParent(nullptr);
-    for (Splitter* s : oldSplitters) {
-        delete s;
-    }
-    reanimatableProxies_.clear();
-    // Frames that did not move into the new tree no longer have a parent here.
+    // Frames that did not move into the new tree no longer have a parent here. Told before the old
+    // splitters go, so that no pointer to a deleted one is compared.
     for (Frame* f : oldFrames) {
         if (std::binary_search(oldSplitters.begin(), oldSplitters.end(), f->GetParent(), std::less<>()) ||
             f->GetParent() == oldRoot.get()) {
             f->SetParent(nullptr);
         }
     }
+    for (Splitter* s : oldSplitters) {
+        delete s;
+    }
+    reanimatableProxies_.clear();
     rootSplitter_->SetLayoutManager(this);
     PreOrder(GetRoot(), [&](LayoutManagerElement* e) {
         e->SetLayoutManager(this);

@@ -601,7 +601,7 @@ void SaveTopLevelWindow(TopLevelWindow& window, PropList& list, bool framesAsPro
 // these passes, so they do not refresh it (and leave the splitters' saved placements alone).
 void SettleLayout(TopLevelWindow& window, RectT const& localRect,
                   std::vector<boost::intrusive_ptr<WorkspaceFrame>> const& frames) {
-    // Each pass's places overwrite the last ones in one block.
+    // Each pass's places overwrite the last ones in place, so that a pass allocates nothing.
     std::vector<RectT> places;
     places.reserve(frames.size());
     for (auto const& frame : frames) {
