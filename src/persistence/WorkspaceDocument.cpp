@@ -59,14 +59,17 @@ std::string Numbered(char const* prefix, std::size_t index) {
 
 // --- Saving ---
 
-void SaveFrameProxy(TabDataList const& entries, PropList& list) {
+// Takes the pairs by value: a frame saved as a placeholder hands over the ones it gathered, which
+// then go into the document without another copy.
+void SaveFrameProxy(TabDataList entries, PropList& list) {
     PropList* proxy = list.NewSubList("FrameProxy");
     std::vector<std::string> types;
+    types.reserve(entries.size());
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        proxy->SetValue(Numbered("HidTabState-", k), entries[k].second);
-        types.push_back(entries[k].first);
+        proxy->MoveValue(Numbered("HidTabState-", k), std::move(entries[k].second));
+        types.push_back(std::move(entries[k].first));
     }
-    proxy->SetValue("TabIDs", types);
+    proxy->MoveValue("TabIDs", std::move(types));
 }
 
 // Writes a window's tree of splitters and frames. One per save, so that the list a frame's tabs are
@@ -118,7 +121,7 @@ private:
                             std::make_move_iterator(hidden.end()));
             visible_.insert(visible_.end(), std::make_move_iterator(removed.begin()),
                             std::make_move_iterator(removed.end()));
-            SaveFrameProxy(visible_, list);
+            SaveFrameProxy(std::move(visible_), list);
             return;
         }
         auto* host = static_cast<WorkspaceFrameBase*>(const_cast<Frame&>(frame).GetHostData());
